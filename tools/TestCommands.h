@@ -1,0 +1,9 @@
+#pragma once
+// @short veritool's commands on tests folders: catalogue.
+
+#include <QString>
+#include <QTextStream>
+
+// Lists the categories and tests of a tests folder in the order the tester shows them.
+int catalogueCommand(const QString &testsRoot, QTextStream &out, QTextStream &err);
+
