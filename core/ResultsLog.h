@@ -1,0 +1,107 @@
+#pragma once
+// @short Table.log, the day's shared results log: appending records and reading them as rows.
+//
+// The file is Windows-1251 text with CR LF line ends: a header of seven lines ending with
+// "[TABLE]", then one five-line record per saved report, fields ended by the bullet "•"
+// (0x95), an empty line before every record but the first. Many workstations append to one
+// file: each record goes in with a single write to a file opened for appending, and the
+// file with its header is created exclusively, so no header is written twice and no two
+// records interleave.
+//
+// Reading follows the results table's rules and never trusts the file: any bytes give rows
+// and at most one error with its line number, never a crash; files above kMaxFileSize are
+// refused so that memory stays bounded. Cells are views into the decoded text, which the
+// object keeps; a file of 100,000 records reads in a few tens of milliseconds.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <QVector>
+#include <array>
+
+class ResultsLog
+{
+public:
+    static constexpr const char *kFileName = "Table.log";
+    static constexpr int kColumns = 14;                     // 0 row number, 1..13 fields
+    static constexpr qint64 kMaxFileSize = 128 * 1024 * 1024; // about 400,000 records
+
+    // One saved test run, as the tester logs it.
+    struct Record
+    {
+        int compId = 0;
+        QString name;      // participant
+        QString group;     // chosen group, or "<ручн>" for a name typed by hand
+        QString category;
+        QString title;     // the test as shown in the test list
+        QString saveLines; // ">>Сохранение в файл: …\r\n>>Дата и время сохранения: …"
+        QString tail;      // lines 4 and 5 as the run composed them, CR LF between them
+    };
+
+    // The seven header lines, 298 bytes.
+    static const QByteArray &header();
+    // The five record lines, each ended by CR LF. A bullet or a line break inside a field
+    // of line 1 would make the whole log unreadable from that record on, so they become
+    // "·" and a blank; an empty field becomes "-" for the same reason.
+    static QByteArray recordBytes(const Record &record);
+    // Logg: appends one record, creating the file with its header when it is missing.
+    static bool append(const QString &path, const Record &record, QString *error = nullptr);
+
+    enum class ErrorKind {
+        None,
+        Missing,     // no such file
+        Unreadable,  // the system refused to read it
+        TooLarge,    // above kMaxFileSize
+        NoTable,     // no line "[TABLE]"
+        CompId,      // record line 1: the third character is not "•"
+        FieldCount,  // a field line with the wrong number of fields
+        EmptyField,  // two bullets in a row, or a line that starts with one
+        NotSaveLine, // record line 2 or 3 does not begin with ">>"
+        ExtraLine,   // a sixth line in a record
+    };
+
+    struct Error
+    {
+        ErrorKind kind = ErrorKind::None;
+        int line = 0;         // 1-based line of the file; 0 when not about one line
+        int fields = 0;       // FieldCount: fields found
+        int expected = 0;     // FieldCount: fields wanted
+        QString fileName;
+        QString systemError;  // Unreadable: the system's message
+
+        explicit operator bool() const { return kind != ErrorKind::None; }
+        // "Ошибка чтения Table.log\r\nИмя файла: " + file name.
+        QString message() const;
+        // What was wrong and on which line, in Russian.
+        QString detail() const;
+    };
+
+    // Reads a log and appends its rows to the ones already here, numbering on. On an error
+    // the rows read before it stay (a record cut short keeps the cells it had).
+    Error load(QByteArrayView bytes, const QString &fileName = QString());
+    Error loadFile(const QString &path);
+    void clear();
+
+    int rowCount() const { return int(m_rows.size()); }
+    int number(int row) const { return m_rows[row].number; }
+    // Column 0 is the row number; 1..13 the fields; a cell a record did not reach is empty.
+    QString text(int row, int column) const;
+    QStringView cell(int row, int column) const; // columns 1..13
+
+    // Ascending by the column's rule; equal texts by their row-number texts.
+    void sortByColumn(int column);
+    // The column rules: 2..5 upper-cased, the others as they stand, character by character
+    // by Windows-1251 code (so "10" < "9"). Returns <0, 0 or >0.
+    static int compare(int column, QStringView a, QStringView b);
+    static int compareNumbers(int a, int b); // as texts
+
+private:
+    struct Row
+    {
+        int number = 0;
+        std::array<QStringView, kColumns - 1> cells{};
+    };
+
+    QVector<QString> m_texts; // decoded files the cells point into
+    QVector<Row> m_rows;
+};
