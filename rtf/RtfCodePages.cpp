@@ -8,6 +8,9 @@
 
 namespace {
 
+// Symbol fonts have no code page; Windows calls theirs CP_SYMBOL.
+constexpr int kSymbolCodePage = 42;
+
 bool isMultiByte(int codePage)
 {
     switch (codePage) {
@@ -24,6 +27,8 @@ bool isMultiByte(int codePage)
 QByteArray RtfCodec::converterName(int codePage)
 {
     QByteArray name;
+    if (codePage == kSymbolCodePage)
+        codePage = 1252;
     if ((codePage >= 1250 && codePage <= 1258) || codePage == 874)
         name = "windows-" + QByteArray::number(codePage);
     else {
@@ -57,7 +62,7 @@ RtfCodec::RtfCodec(int codePage)
     : m_codePage(codePage)
 {
     m_name = converterName(codePage);
-    if (m_name.isEmpty()) {
+    if (m_name.isEmpty() || codePage == kSymbolCodePage) {
         m_codePage = 1252;
         m_name = converterName(1252);
     }
@@ -74,6 +79,9 @@ RtfCodec::RtfCodec(int codePage)
         const QString s = decoder.decode(QByteArrayView(&byte, 1));
         m_table[b] = s.size() == 1 ? s.at(0).unicode() : char16_t(0xFFFD);
     }
+    // Symbol fonts are read as Latin-1 except their bullet, the one symbol list labels use.
+    if (codePage == kSymbolCodePage)
+        m_table[0xB7] = u'\u2022';
 }
 
 const RtfCodec &RtfCodec::forCodePage(int codePage)
@@ -91,7 +99,7 @@ int RtfCodec::codePageForCharset(int charset, int documentCodePage)
 {
     switch (charset) {
     case 0: return 1252;  // ANSI
-    case 2: return 1252;  // symbol fonts: their bullets and marks read best as Latin-1
+    case 2: return kSymbolCodePage;
     case 77: return 10000;
     case 128: return 932;
     case 129: return 949;

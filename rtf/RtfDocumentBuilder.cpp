@@ -42,7 +42,7 @@ void RtfDocumentBuilder::appendPicture(const RtfPicture &picture, const RtfCharP
     QTextDocument *doc = m_cursor.document();
     const int number = doc->property("rtfImageCount").toInt() + 1;
     doc->setProperty("rtfImageCount", number);
-    const QString name = QStringLiteral("rtf-image-%1").arg(number);
+    const QString name = QLatin1String(RtfPicture::NamePrefix) + QString::number(number);
     const QUrl url(name);
     if (m_decodePictures) {
         QImage image;
@@ -50,7 +50,7 @@ void RtfDocumentBuilder::appendPicture(const RtfPicture &picture, const RtfCharP
             return;
         doc->addResource(QTextDocument::ImageResource, url, image);
         if (qstrcmp(picture.format, "bmp") != 0)
-            doc->addResource(RtfPicture::OriginalResource, url, picture.encoded);
+            doc->addResource(RtfPicture::OriginalResource, RtfPicture::originalUrl(name), picture.encoded);
     } else {
         doc->addResource(QTextDocument::ImageResource, url, picture.encoded);
     }
@@ -155,6 +155,14 @@ void RtfDocumentBuilder::openTable()
     }
     if (widths.size() == columns)
         format.setColumnWidthConstraints(widths);
+    // Qt puts a table inserted at an empty block after that block; the block the last \par
+    // opened would stay as an empty line above the table, so the table goes in its place.
+    if (m_afterParagraph && m_cursor.block().length() == 1 && m_cursor.block().previous().isValid()) {
+        QTextCursor previous = m_cursor;
+        previous.movePosition(QTextCursor::PreviousCharacter);
+        if (previous.currentFrame() == m_cursor.currentFrame() && !previous.currentTable())
+            m_cursor.deletePreviousChar();
+    }
     m_table = m_cursor.insertTable(1, columns, format);
     moveToCell(0, 0);
 }

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QSize>
 #include <QSizeF>
+#include <QString>
+#include <QUrl>
 
 /** @short The properties of one \pict group, as its control words set them. */
 struct RtfPictureProps
@@ -28,6 +30,11 @@ struct RtfPicture
     /// The document resource type under which the reader keeps a picture's original PNG or
     /// JPEG bytes beside the decoded image, so that writing it back needs no re-encoding.
     static constexpr int OriginalResource = 100 + 0x52; // QTextDocument::UserResource + 'R'
+    /// Names of the pictures the reader adds to a document.
+    static constexpr const char *NamePrefix = "rtf-image-";
+    /// The resource name of a picture's original bytes. QTextDocument keys resources by
+    /// name alone, so the bytes need a name of their own beside the image.
+    static QUrl originalUrl(const QString &name) { return QUrl(name + QStringLiteral("-original")); }
 
     QByteArray encoded;  ///< PNG, JPEG or BMP file bytes; empty when the picture is left out
     const char *format = nullptr; ///< "png", "jpeg" or "bmp"

@@ -361,7 +361,9 @@ void RtfWriter::writeText(QStringView text)
 void RtfWriter::writePicture(const QTextImageFormat &format)
 {
     const QUrl url(format.name());
-    QByteArray data = m_document->resource(RtfPicture::OriginalResource, url).toByteArray();
+    QByteArray data;
+    if (format.name().startsWith(QLatin1String(RtfPicture::NamePrefix)))
+        data = m_document->resource(RtfPicture::OriginalResource, RtfPicture::originalUrl(format.name())).toByteArray();
     QImage image;
     if (!isPng(data) && !isJpeg(data)) {
         const QVariant resource = m_document->resource(QTextDocument::ImageResource, url);
