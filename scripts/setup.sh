@@ -10,7 +10,7 @@ packages=(
   libbenchmark-dev
   xvfb xauth
   clang libclang-rt-14-dev
-  hyperfine unrtf pandoc
+  hyperfine unrtf pandoc ccache
 )
 
 missing=()
