@@ -25,28 +25,10 @@ QByteArray PlainText::encode(const QString &text)
     normalized.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     normalized.replace(u'\r', u'\n');
     normalized.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    // The converter puts the substitute byte 0x1A for each character the code page lacks
+    // (one for a surrogate pair); a file of ours shows a question mark there instead.
     QStringEncoder encoder("windows-1251");
-    QByteArray bytes;
-    bytes.reserve(normalized.size());
-    // Encode piece by piece so that a character the code page lacks becomes one '?'.
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= normalized.size(); ++i) {
-        if (i < normalized.size()) {
-            const QChar c = normalized.at(i);
-            if (c.unicode() < 0x80)
-                continue;
-            QStringEncoder probe("windows-1251");
-            const QByteArray one = probe.encode(QStringView(&c, 1));
-            if (!probe.hasError() && one.size() == 1 && one != "\x1A" && !(one == "?"))
-                continue;
-        }
-        bytes += encoder.encode(QStringView(normalized).sliced(start, i - start));
-        if (i < normalized.size()) {
-            bytes += '?';
-            if (normalized.at(i).isHighSurrogate() && i + 1 < normalized.size())
-                ++i;
-        }
-        start = i + 1;
-    }
+    QByteArray bytes = encoder.encode(normalized);
+    bytes.replace('\x1A', '?');
     return bytes;
 }
