@@ -1,6 +1,5 @@
 #include "TableReport.h"
 
-#include "Cp1251.h"
 #include "DateText.h"
 #include "ResultsLog.h"
 
@@ -125,20 +124,6 @@ QString TableReport::ensureSaveFolder(const QString &programDir)
     if (QFileInfo(path).isDir() || (program.exists() && program.mkdir(QLatin1StringView(kSaveFolder))))
         return path;
     return QString();
-}
-
-QByteArray TableReport::textBytes(const QString &plain)
-{
-    QString text;
-    text.reserve(plain.size() + plain.size() / 16);
-    for (qsizetype i = 0; i < plain.size(); ++i) {
-        const QChar c = plain.at(i);
-        if (c == u'\n' && (i == 0 || plain.at(i - 1) != u'\r'))
-            text += kEol;
-        else
-            text += c;
-    }
-    return cp1251::encode(text);
 }
 
 bool TableReport::writeNew(const QString &path, const QByteArray &bytes, QString *error)

@@ -54,8 +54,6 @@ public:
     // The folder Save of the program folder, created (one level) when missing; empty when
     // it neither exists nor can be made. No trailing separator.
     static QString ensureSaveFolder(const QString &programDir);
-    // Plain text as a text report is saved: Windows-1251, CR LF line ends.
-    static QByteArray textBytes(const QString &plain);
     // Writes a new file; an existing file is never touched (false, error empty). A write that
     // fails removes what it began.
     static bool writeNew(const QString &path, const QByteArray &bytes, QString *error = nullptr);
