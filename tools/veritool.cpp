@@ -1,8 +1,11 @@
 // veritool: the command-line companion of the suite, for teachers and scripts.
 
+#include "LogCommands.h"
+#include "RtfCommands.h"
 #include "TestCommands.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QStringList>
 #include <QTextStream>
 #include <cstdio>
@@ -11,18 +14,38 @@ static void usage(QTextStream &out)
 {
     out << u"veritool — спутник Veritor для командной строки\n\n"
            "Использование:\n"
-           "  veritool catalogue ПАПКА        категории и тесты папки Testes в порядке тестера\n"_qs;
+           "  veritool check ПАПКА_ТЕСТА        проверить тест так, как его прочтёт тестер\n"
+           "  veritool catalogue ПАПКА_TESTES   категории и тесты в порядке тестера\n"
+           "  veritool log ФАЙЛ... [--csv]      строки журналов Table.log (--csv: для таблиц)\n"
+           "  veritool rtf2txt ФАЙЛ             текст документа RTF\n"
+           "  veritool rtf2html ФАЙЛ            документ RTF в виде HTML\n"_qs;
 }
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Reading RTF pictures needs the image plug-ins of a GUI application, never a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "minimal");
+    QLoggingCategory::setFilterRules(u"qt.*=false"_qs);
+    QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
     const QString command = args.value(0);
-    if (command == u"catalogue" && args.size() == 2)
+    const int n = int(args.size());
+    if (command == u"check" && n == 2)
+        return checkCommand(args[1], out, err);
+    if (command == u"catalogue" && n == 2)
         return catalogueCommand(args[1], out, err);
+    if (command == u"log" && n >= 2) {
+        const bool csv = args.removeAll(u"--csv"_qs) > 0;
+        if (args.size() >= 2)
+            return logCommand(args.mid(1), csv, out, err);
+    }
+    if (command == u"rtf2txt" && n == 2)
+        return rtfToText(args[1], out, err);
+    if (command == u"rtf2html" && n == 2)
+        return rtfToHtml(args[1], out, err);
     if (command == u"help" || command == u"--help" || command == u"-h") {
         usage(out);
         return 0;

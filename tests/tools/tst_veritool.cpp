@@ -1,0 +1,133 @@
+// Covers veritool as a teacher runs it: what check names in a broken test, the catalogue,
+// logs as rows and as CSV, and exit statuses for unusable input.
+#include "Cp1251.h"
+#include "Fixture.h"
+#include "ResultsLog.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString out, err;
+    QByteArray raw; // standard output as bytes
+};
+
+Run veritool(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(VERITOOL_PATH), args);
+    p.waitForFinished(60000);
+    const QByteArray out = p.readAllStandardOutput();
+    return {p.exitCode(), QString::fromUtf8(out), QString::fromUtf8(p.readAllStandardError()), out};
+}
+
+} // namespace
+
+class TestVeritool : public QObject
+{
+    Q_OBJECT
+private slots:
+    void checkNamesEveryProblem();
+    void checkPassesASoundTest();
+    void catalogueInTesterOrder();
+    void logAsRowsAndCsv();
+    void unusableInput_data();
+    void unusableInput();
+};
+
+void TestVeritool::checkNamesEveryProblem()
+{
+    QTemporaryDir dir;
+    fixture::writeCp1251(dir.filePath("test.ini"),
+                         u"[AAA]\nDESC=Сломанный\nBALLS=2\n"
+                         "[01]\nSTS=+\nVPR=Два верных у переключателей\nCNT=3\nFLG=R\nRES=VVNNNNNN\nBLS=5\n"
+                         "[02]\nSTS=+\nVPR=Таблица баллов\nCNT=3\nFLG=R\nRES=NVNNNNNN\nBLS=-1\n"_qs);
+    fixture::writeCp1251(dir.filePath("02_Vopr.rtf"), "{\\rtf1 x}");
+    fixture::writeCp1251(dir.filePath("app.ini"), "[DESC]\nBL1=10\nBL2=20\nBL3=20\nBL4=40\n");
+    fixture::writeCp1251(dir.filePath("Ballstab.ini"), "[02]\nBLSTBL1=3\nBLSTBL2=10\n"); // no key for answer 3
+    const Run r = veritool({"check", dir.path()});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.out.contains(u"Запись 01 [R] Два верных у переключателей: будет задан\n    ! ошибка чтения вопроса"_qs), qPrintable(r.out));
+    QVERIFY(r.out.contains(u"таблица баллов Ballstab.ini неверна (ответ 3)"_qs));
+    QVERIFY(r.out.contains(u"неверные границы суммы баллов BL1..BL4 (10, 20, 20, 40)"_qs));
+    QVERIFY(r.out.contains(u"проблем: 3"_qs));
+}
+
+void TestVeritool::checkPassesASoundTest()
+{
+    QTemporaryDir dir;
+    fixture::writeCp1251(dir.filePath("test.ini"),
+                         u"[AAA]\nDESC=Хороший\nBALLS=1\n[01]\nSTS=+\nVPR=Вопрос\nCNT=2\nFLG=R\nRES=VNNNNNNN\nBLS=5\n"_qs);
+    fixture::writeCp1251(dir.filePath("01_Vopr.rtf"), "{\\rtf1 x}");
+    const Run r = veritool({"check", dir.path()});
+    QCOMPARE(r.status, 0);
+    QVERIFY(r.out.contains(u"Задаваемых вопросов: 1;  проблем: 0"_qs));
+}
+
+void TestVeritool::catalogueInTesterOrder()
+{
+    QTemporaryDir dir;
+    fixture::writeCp1251(dir.filePath(u"Физика/b/test.ini"_qs), u"[AAA]\nDESC=Оптика\n"_qs);
+    fixture::writeCp1251(dir.filePath(u"Физика/a/test.ini"_qs), u"[AAA]\nDESC=Механика\n"_qs);
+    const Run r = veritool({"catalogue", dir.path()});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, u"Физика: (тестов - 2)\n  Тест N 1: Механика  [a]\n  Тест N 2: Оптика  [b]\nНайдено тестов = 2\n"_qs);
+}
+
+void TestVeritool::logAsRowsAndCsv()
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath("Table.log");
+    ResultsLog::Record rec{7, u"Иванов, Иван"_qs, u"9а"_qs, u"Физика"_qs, u"Ток"_qs,
+                           u">>Сохранение в файл: x\r\n>>Дата и время сохранения: y"_qs,
+                           u"2/2•2•0•0•0•\r\n05.03.2026 9:00:00/9:05:00, 5 мин  0 сек •100%, 20/20•5•"_qs};
+    QVERIFY(ResultsLog::append(log, rec));
+    const Run rows = veritool({"log", log});
+    QCOMPARE(rows.status, 0);
+    QVERIFY(rows.out.contains(u"Иванов, Иван"_qs));
+    const Run csv = veritool({"log", log, "--csv"});
+    QCOMPARE(csv.status, 0);
+    QVERIFY(csv.raw.startsWith("\xEF\xBB\xBF")); // the mark that makes a spreadsheet read UTF-8
+    const QStringList lines = csv.out.split(u"\r\n"_qs, Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[1], u"1,07,\"Иванов, Иван\",9а,Физика,Ток,2/2,2,0,0,0,05.03.2026 9:00:00/9:05:00, 5 мин  0 сек ,100%, 20/20,5"_qs
+                           .replace(u"05.03.2026 9:00:00/9:05:00, 5 мин  0 сек "_qs, u"\"05.03.2026 9:00:00/9:05:00, 5 мин  0 сек \""_qs)
+                           .replace(u"100%, 20/20"_qs, u"\"100%, 20/20\""_qs));
+
+    // A broken record: the rows before it, the error with its line, status 1.
+    QFile f(log);
+    QVERIFY(f.open(QIODevice::Append));
+    f.write("\r\nbroken\r\n");
+    f.close();
+    const Run broken = veritool({"log", log});
+    QCOMPARE(broken.status, 1);
+    QVERIFY(broken.err.contains(u"Ошибка чтения Table.log"_qs));
+    QVERIFY(broken.out.contains(u"Иванов, Иван"_qs));
+}
+
+void TestVeritool::unusableInput_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no such test folder") << QStringList{"check", "/no/such"} << u"это не папка теста"_qs;
+    QTest::newRow("no such tests folder") << QStringList{"catalogue", "/no/such"} << u"Папка с тестами не найдена"_qs;
+    QTest::newRow("no such log") << QStringList{"log", "/no/such/Table.log"} << u"Ошибка чтения Table.log"_qs;
+    QTest::newRow("unknown command") << QStringList{"frobnicate"} << u"Неизвестная команда"_qs;
+}
+
+void TestVeritool::unusableInput()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const Run r = veritool(args);
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+}
+
+QTEST_GUILESS_MAIN(TestVeritool)
+#include "tst_veritool.moc"
