@@ -51,24 +51,36 @@ qint64 openFileSize(int fd)
 
 // --- reading ---
 
+// Windows-1251 is one character per byte: the decoder's answer for each byte, once.
+const std::array<char16_t, 256> &byteChars()
+{
+    static const auto table = [] {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            const QString s = cp1251::decode(QByteArrayView(&byte, 1));
+            t[b] = s.size() == 1 ? char16_t(s.at(0).unicode()) : char16_t(0xFFFD);
+        }
+        return t;
+    }();
+    return table;
+}
+
 // The Windows-1251 code of a character, or 256 + its Unicode value for one the code page
 // lacks, so that such characters sort after all others.
 int cp1251Code(char16_t c)
 {
     if (c < 0x80)
         return c;
-    static const auto table = [] {
+    static const auto codes = [] {
         std::array<std::pair<char16_t, unsigned char>, 128> t{};
-        for (int b = 0x80; b < 0x100; ++b) {
-            const char byte = char(b);
-            const QString s = cp1251::decode(QByteArrayView(&byte, 1));
-            t[b - 0x80] = {s.isEmpty() ? char16_t(0xFFFF) : char16_t(s.at(0).unicode()), (unsigned char)b};
-        }
+        for (int b = 0x80; b < 0x100; ++b)
+            t[b - 0x80] = {byteChars()[b], (unsigned char)b};
         std::sort(t.begin(), t.end());
         return t;
     }();
-    auto it = std::lower_bound(table.begin(), table.end(), std::pair<char16_t, unsigned char>(c, 0));
-    if (it != table.end() && it->first == c)
+    auto it = std::lower_bound(codes.begin(), codes.end(), std::pair<char16_t, unsigned char>(c, 0));
+    if (it != codes.end() && it->first == c)
         return it->second;
     return 256 + c;
 }
@@ -92,21 +104,26 @@ int compareTexts(QStringView a, QStringView b)
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
+constexpr char kBulletByte = '\x95';
+
 // Splits a field line: every bullet ends a field, what follows the last one is ignored.
-// Keeps the first fields.size() fields; returns how many there are, or -1 for an empty one.
+// Keeps the ends of the first N fields (offsets into the line; a field starts one past the
+// previous end); returns how many fields there are, or -1 at the first empty one.
 template<std::size_t N>
-int splitFields(QStringView line, std::array<QStringView, N> &fields)
+int splitFields(QByteArrayView line, std::array<qsizetype, N> &ends)
 {
     int count = 0;
     qsizetype start = 0;
+    const char *data = line.data();
     for (;;) {
-        const qsizetype end = line.indexOf(QChar(kBullet), start);
-        if (end < 0)
+        const void *hit = std::memchr(data + start, kBulletByte, size_t(line.size() - start));
+        if (!hit)
             return count;
+        const qsizetype end = static_cast<const char *>(hit) - data;
         if (end == start)
             return -1;
         if (count < int(N))
-            fields[count] = line.sliced(start, end - start);
+            ends[count] = end;
         ++count;
         start = end + 1;
     }
@@ -211,8 +228,18 @@ QString ResultsLog::Error::detail() const
 void ResultsLog::clear()
 {
     m_rows.clear();
-    m_texts.clear();
+    m_text.clear();
 }
+
+// The state of one log being read, carried from one piece of the file to the next.
+struct ResultsLog::Reader
+{
+    bool inTable = false;
+    int index = 0; // line of the current record
+    int lineNo = 0;
+    int nextNumber = 1;
+    qsizetype used = 0; // characters of m_text in use
+};
 
 ResultsLog::Error ResultsLog::loadFile(const QString &path)
 {
@@ -228,22 +255,48 @@ ResultsLog::Error ResultsLog::loadFile(const QString &path)
         err.systemError = f.errorString();
         return err;
     }
-    if (f.size() > kMaxFileSize) {
+    // The file is read as it is now: records appended meanwhile wait for the next reading.
+    const qint64 size = f.size();
+    if (size > kMaxFileSize) {
         err.kind = ErrorKind::TooLarge;
         return err;
     }
-    // Read at most one byte past the limit: the file may grow while it is read.
-    const QByteArray bytes = f.read(kMaxFileSize + 1);
-    if (bytes.size() > kMaxFileSize) {
-        err.kind = ErrorKind::TooLarge;
-        return err;
+    // Read in pieces through one small buffer; a line cut at the end of a piece is carried
+    // over to the next one, and a line longer than the buffer grows it.
+    Reader reader;
+    reader.nextNumber = m_rows.isEmpty() ? 1 : m_rows.last().number + 1;
+    reader.used = m_text.size();
+    m_text.resize(reader.used + size);
+    m_rows.reserve(m_rows.size() + size / 256 + 1);
+
+    QByteArray buffer(qsizetype(1) << 20, Qt::Uninitialized);
+    qsizetype carried = 0;
+    qint64 left = size;
+    while (left > 0) {
+        if (carried == buffer.size())
+            buffer.resize(buffer.size() * 2);
+        const qint64 got = f.read(buffer.data() + carried, std::min<qint64>(left, buffer.size() - carried));
+        if (got < 0) {
+            finish(reader);
+            err.kind = ErrorKind::Unreadable;
+            err.systemError = f.errorString();
+            return err;
+        }
+        left = got == 0 ? 0 : left - got; // a file cut short meanwhile ends here
+        const qsizetype filled = carried + got;
+        const qsizetype lastNl = left > 0 ? QByteArrayView(buffer.data(), filled).lastIndexOf('\n') : filled - 1;
+        const qsizetype complete = lastNl + 1;
+        if (!parse(reader, QByteArrayView(buffer.data(), complete), err)) {
+            finish(reader);
+            return err;
+        }
+        carried = filled - complete;
+        std::memmove(buffer.data(), buffer.data() + complete, size_t(carried));
     }
-    if (f.error() != QFileDevice::NoError) {
-        err.kind = ErrorKind::Unreadable;
-        err.systemError = f.errorString();
-        return err;
-    }
-    return load(bytes, path);
+    finish(reader);
+    if (!reader.inTable)
+        err.kind = ErrorKind::NoTable;
+    return err;
 }
 
 ResultsLog::Error ResultsLog::load(QByteArrayView bytes, const QString &fileName)
@@ -254,93 +307,116 @@ ResultsLog::Error ResultsLog::load(QByteArrayView bytes, const QString &fileName
         err.kind = ErrorKind::TooLarge;
         return err;
     }
-    m_texts.append(cp1251::decode(bytes));
-    const QStringView text(m_texts.last());
+    Reader reader;
+    reader.nextNumber = m_rows.isEmpty() ? 1 : m_rows.last().number + 1;
+    reader.used = m_text.size();
+    // The shown fields are never longer than the file: they are written into room of that
+    // size, and what is left is given back at the end.
+    m_text.resize(reader.used + bytes.size());
     // A record is about 300 bytes; reserving avoids regrowing the row table.
-    m_rows.reserve(m_rows.size() + text.size() / 256 + 1);
-    int nextNumber = m_rows.isEmpty() ? 1 : m_rows.last().number + 1;
+    m_rows.reserve(m_rows.size() + bytes.size() / 256 + 1);
+    const bool ok = parse(reader, bytes, err);
+    finish(reader);
+    if (ok && !reader.inTable)
+        err.kind = ErrorKind::NoTable;
+    return err;
+}
 
-    auto fail = [&](ErrorKind kind, int line) {
+void ResultsLog::finish(Reader &reader)
+{
+    m_text.resize(reader.used);
+    m_text.squeeze();
+}
+
+// Reads whole lines (the last one may lack its line end) by the results table's rules.
+bool ResultsLog::parse(Reader &st, QByteArrayView lines, Error &err)
+{
+    const auto &chars = byteChars();
+    char16_t *const out = reinterpret_cast<char16_t *>(m_text.data());
+    auto fail = [&](ErrorKind kind) {
         err.kind = kind;
-        err.line = line;
-        return err;
+        err.line = st.lineNo;
+        return false;
     };
 
-    bool inTable = false;
-    int index = 0; // line of the current record
-    int lineNo = 0;
+    const char *const data = lines.data();
+    const qsizetype size = lines.size();
     qsizetype pos = 0;
-    const qsizetype size = text.size();
     while (pos < size) {
-        qsizetype nl = text.indexOf(u'\n', pos);
-        if (nl < 0)
-            nl = size;
-        QStringView line = text.sliced(pos, nl - pos);
+        const void *hit = std::memchr(data + pos, '\n', size_t(size - pos));
+        const qsizetype nl = hit ? static_cast<const char *>(hit) - data : size;
+        QByteArrayView line(data + pos, nl - pos);
         pos = nl + 1;
-        ++lineNo;
-        if (line.endsWith(u'\r'))
+        ++st.lineNo;
+        if (line.endsWith('\r'))
             line.chop(1);
 
-        if (!inTable) {
-            inTable = line == u"[TABLE]";
+        if (!st.inTable) {
+            st.inTable = line == "[TABLE]";
             continue;
         }
         if (line.isEmpty()) {
-            index = 0;
+            st.index = 0;
             continue;
         }
-        switch (index) {
-        case 0: {
-            m_rows.append(Row{nextNumber++, {}});
-            if (line.size() < 3 || line[2] != QChar(kBullet))
-                return fail(ErrorKind::CompId, lineNo);
-            std::array<QStringView, 5> f;
-            const int n = splitFields(line, f);
-            if (n < 0)
-                return fail(ErrorKind::EmptyField, lineNo);
-            if (n != 5) {
-                err.fields = n;
-                err.expected = 5;
-                return fail(ErrorKind::FieldCount, lineNo);
-            }
-            std::copy(f.begin(), f.end(), m_rows.last().cells.begin());
+        // Record lines 1, 4 and 5 fill columns 1..5, 6..10 and 11..13.
+        int want = 0, first = 0;
+        switch (st.index) {
+        case 0:
+            m_rows.append(Row{st.nextNumber++, {}});
+            if (line.size() < 3 || line[2] != kBulletByte)
+                return fail(ErrorKind::CompId);
+            want = 5;
             break;
-        }
         case 1:
         case 2:
-            if (!line.startsWith(u">>"))
-                return fail(ErrorKind::NotSaveLine, lineNo);
+            if (!line.startsWith(">>"))
+                return fail(ErrorKind::NotSaveLine);
             break;
         case 3:
-        case 4: {
-            const int want = index == 3 ? 5 : 3;
-            std::array<QStringView, 5> f;
-            const int n = splitFields(line, f);
+            want = 5;
+            first = 5;
+            break;
+        case 4:
+            want = 3;
+            first = 10;
+            break;
+        default:
+            return fail(ErrorKind::ExtraLine);
+        }
+        if (want > 0) {
+            std::array<qsizetype, 5> ends;
+            const int n = splitFields(line, ends);
             if (n < 0)
-                return fail(ErrorKind::EmptyField, lineNo);
+                return fail(ErrorKind::EmptyField);
             if (n != want) {
                 err.fields = n;
                 err.expected = want;
-                return fail(ErrorKind::FieldCount, lineNo);
+                return fail(ErrorKind::FieldCount);
             }
-            std::copy_n(f.begin(), want, m_rows.last().cells.begin() + (index == 3 ? 5 : 10));
-            break;
+            // Decode the line up to its last field; the cells point into it.
+            const qsizetype at = st.used;
+            const qsizetype end = ends[want - 1];
+            for (qsizetype i = 0; i < end; ++i)
+                out[st.used++] = chars[uchar(line[i])];
+            Row &row = m_rows.last();
+            qsizetype start = 0;
+            for (int f = 0; f < want; ++f) {
+                row.cells[first + f] = Span{quint32(at + start), quint32(ends[f] - start)};
+                start = ends[f] + 1;
+            }
         }
-        default:
-            return fail(ErrorKind::ExtraLine, lineNo);
-        }
-        ++index;
+        ++st.index;
     }
-    if (!inTable)
-        return fail(ErrorKind::NoTable, 0);
-    return err;
+    return true;
 }
 
 QStringView ResultsLog::cell(int row, int column) const
 {
     if (column < 1 || column >= kColumns)
         return {};
-    return m_rows[row].cells[column - 1];
+    const Span s = m_rows[row].cells[column - 1];
+    return QStringView(m_text).sliced(s.pos, s.size);
 }
 
 QString ResultsLog::text(int row, int column) const
@@ -368,12 +444,23 @@ void ResultsLog::sortByColumn(int column)
 {
     if (column < 0 || column >= kColumns || m_rows.size() < 2)
         return;
-    std::sort(m_rows.begin(), m_rows.end(), [column](const Row &a, const Row &b) {
+    // Sort row indexes, then move each row once.
+    const QStringView text(m_text);
+    std::vector<int> order(size_t(m_rows.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int i, int j) {
+        const Row &a = m_rows[i], &b = m_rows[j];
         if (column > 0) {
-            const int c = compare(column, a.cells[column - 1], b.cells[column - 1]);
+            const Span x = a.cells[column - 1], y = b.cells[column - 1];
+            const int c = compare(column, text.sliced(x.pos, x.size), text.sliced(y.pos, y.size));
             if (c != 0)
                 return c < 0;
         }
         return compareNumbers(a.number, b.number) < 0;
     });
+    QVector<Row> sorted;
+    sorted.reserve(m_rows.size());
+    for (int i : order)
+        sorted.append(m_rows[i]);
+    m_rows = std::move(sorted);
 }

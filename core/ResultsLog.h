@@ -10,8 +10,9 @@
 //
 // Reading follows the results table's rules and never trusts the file: any bytes give rows
 // and at most one error with its line number, never a crash; files above kMaxFileSize are
-// refused so that memory stays bounded. Cells are views into the decoded text, which the
-// object keeps; a file of 100,000 records reads in a few tens of milliseconds.
+// refused so that memory stays bounded. The lines are split on the raw bytes (every mark
+// of the format is one byte in Windows-1251) and only the shown fields are decoded, into one
+// text the cells point into.
 
 #include <QByteArray>
 #include <QString>
@@ -86,7 +87,8 @@ public:
     int number(int row) const { return m_rows[row].number; }
     // Column 0 is the row number; 1..13 the fields; a cell a record did not reach is empty.
     QString text(int row, int column) const;
-    QStringView cell(int row, int column) const; // columns 1..13
+    // Columns 1..13; the view holds until the next load or clear.
+    QStringView cell(int row, int column) const;
 
     // Ascending by the column's rule; equal texts by their row-number texts.
     void sortByColumn(int column);
@@ -96,12 +98,20 @@ public:
     static int compareNumbers(int a, int b); // as texts
 
 private:
+    struct Span
+    {
+        quint32 pos = 0, size = 0; // in m_text
+    };
     struct Row
     {
         int number = 0;
-        std::array<QStringView, kColumns - 1> cells{};
+        std::array<Span, kColumns - 1> cells{};
     };
 
-    QVector<QString> m_texts; // decoded files the cells point into
+    struct Reader;
+    bool parse(Reader &reader, QByteArrayView lines, Error &err);
+    void finish(Reader &reader);
+
+    QString m_text; // the shown fields of every log read, decoded
     QVector<Row> m_rows;
 };

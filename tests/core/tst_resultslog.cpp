@@ -24,6 +24,7 @@ private slots:
     void reads_data();
     void reads();
     void rowsNumberOnAcrossLogs();
+    void fileReadInPiecesMatchesBytes();
     void missingAndOversizedFiles();
     void anyBytesReadWithoutCrash();
     void sorts_data();
@@ -241,6 +242,37 @@ void TestResultsLog::rowsNumberOnAcrossLogs()
     QCOMPARE(log.rowCount(), 3);
     log.clear();
     QCOMPARE(log.rowCount(), 0);
+}
+
+void TestResultsLog::fileReadInPiecesMatchesBytes()
+{
+    // A file is read through a small buffer: records and a 3 MB line cut at the buffer's
+    // edges must come out as from the whole bytes, with the same error line at the end.
+    QString body;
+    for (int i = 0; i < 6000; ++i)
+        body += record(u"%1•Участник %2•9А•Физика•Тест•"_qs.arg(10 + i % 90).arg(i)) + u"\r\n"_qs;
+    body += record(u"07•"_qs + QString(3 << 20, u'ж') + u"•9А•Физика•Тест•"_qs) + u"\r\n"_qs;
+    body += record() + u"\r\n"_qs + record(u"7•a•b•c•d•"_qs);
+    const QByteArray bytes = withHeader(body);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Table.log");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    f.close();
+
+    ResultsLog whole, pieces;
+    const ResultsLog::Error a = whole.load(bytes, path);
+    const ResultsLog::Error b = pieces.loadFile(path);
+    QCOMPARE(b.kind, ResultsLog::ErrorKind::CompId);
+    QCOMPARE(b.kind, a.kind);
+    QCOMPARE(b.line, a.line);
+    QCOMPARE(b.line, 7 + 6002 * 6 + 1);
+    QCOMPARE(pieces.rowCount(), 6003);
+    QCOMPARE(pieces.rowCount(), whole.rowCount());
+    for (int row = 0; row < whole.rowCount(); ++row)
+        for (int c = 0; c < ResultsLog::kColumns; ++c)
+            QCOMPARE(pieces.cell(row, c), whole.cell(row, c));
+    QCOMPARE(pieces.text(6000, 2).size(), 3 << 20);
 }
 
 void TestResultsLog::missingAndOversizedFiles()
