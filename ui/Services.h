@@ -1,0 +1,39 @@
+#pragma once
+// @short The platform services a window takes: dialogs, sounds, shell and clock.
+
+#include "Clock.h"
+#include "Dialogs.h"
+#include "QtDialogs.h"
+#include "ScriptedDialogs.h"
+#include "ShellActions.h"
+#include "SoundPlayer.h"
+
+// What a window is given instead of reaching for the platform itself. The program makes one
+// DesktopServices; a test makes one ScriptedServices and checks what went through it.
+struct Services
+{
+    Dialogs &dialogs;
+    SoundPlayer &sound;
+    ShellActions &shell;
+    Clock &clock;
+};
+
+// The real thing: Qt's boxes, the sound card, the desktop, the system clock.
+struct DesktopServices
+{
+    SoundPlayer sound{SoundPlayer::Output::Audio};
+    ShellActions shell{ShellActions::Mode::Desktop};
+    SystemClock clock;
+    QtDialogs dialogs{shell, sound};
+    Services services() { return {dialogs, sound, shell, clock}; }
+};
+
+// For tests: scripted answers, silent sounds, a recording shell and a fixed clock.
+struct ScriptedServices
+{
+    ScriptedDialogs dialogs;
+    SoundPlayer sound{SoundPlayer::Output::Silent};
+    ShellActions shell{ShellActions::Mode::Record};
+    FixedClock clock;
+    Services services() { return {dialogs, sound, shell, clock}; }
+};
