@@ -10,6 +10,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -764,22 +765,36 @@ void RtfParser::finishFontEntry()
 
 void RtfParser::pictHex(std::string_view bytes)
 {
-    if (m_pictData.capacity() < m_pictData.size() + qsizetype(bytes.size() / 2))
-        m_pictData.reserve(std::max(m_pictData.size() * 2, m_pictData.size() + qsizetype(bytes.size() / 2)));
+    // Values of hex digits; 16 for blanks, which are skipped; 17 for anything else.
+    static const auto kHex = [] {
+        std::array<unsigned char, 256> table{};
+        table.fill(17);
+        for (int c = 0; c < 256; ++c)
+            if (hexDigit(char(c)) >= 0)
+                table[size_t(c)] = static_cast<unsigned char>(hexDigit(char(c)));
+        table[' '] = table['\t'] = 16;
+        return table;
+    }();
+    const qsizetype start = m_pictData.size();
+    m_pictData.resize(start + qsizetype(bytes.size() / 2) + 1);
+    char *const begin = m_pictData.data() + start;
+    char *out = begin;
+    int nibble = m_pictNibble;
     for (const char c : bytes) {
-        const int digit = hexDigit(c);
-        if (digit < 0) {
-            if (c != ' ' && c != '\t')
-                fail(RtfError::BadHex);
-            continue;
-        }
-        if (m_pictNibble < 0) {
-            m_pictNibble = digit;
-        } else {
-            m_pictData.append(char(m_pictNibble * 16 + digit));
-            m_pictNibble = -1;
+        const unsigned char value = kHex[static_cast<unsigned char>(c)];
+        if (value < 16) {
+            if (nibble < 0) {
+                nibble = value;
+            } else {
+                *out++ = char(nibble * 16 + value);
+                nibble = -1;
+            }
+        } else if (value == 17) {
+            fail(RtfError::BadHex);
         }
     }
+    m_pictNibble = nibble;
+    m_pictData.resize(start + (out - begin));
 }
 
 void RtfParser::finishPicture()

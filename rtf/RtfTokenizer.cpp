@@ -1,5 +1,6 @@
 #include "RtfTokenizer.h"
 
+#include <array>
 #include <limits>
 
 namespace {
@@ -60,13 +61,15 @@ RtfToken RtfTokenizer::next()
         break;
     }
 
+    // Bytes that end a text run: '\\', '{', '}' and the line ends.
+    static constexpr auto kStops = [] {
+        std::array<bool, 256> stops{};
+        stops['\\'] = stops['{'] = stops['}'] = stops['\r'] = stops['\n'] = true;
+        return stops;
+    }();
     const char *start = m_pos;
-    while (m_pos < m_end) {
-        const char c = *m_pos;
-        if (c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n')
-            break;
+    while (m_pos < m_end && !kStops[static_cast<unsigned char>(*m_pos)])
         ++m_pos;
-    }
     token.kind = RtfToken::Text;
     token.text = std::string_view(start, std::size_t(m_pos - start));
     return token;

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Converts the benchmark's 10 MB text document and 5 MB pictures document to plain text
+# with unrtf, pandoc and veritool, timed by hyperfine.
+# Usage: bench/compare-rtf.sh BUILD_DIR (a release build with bench_rtf and veritool).
+set -euo pipefail
+build=${1:-build-rel}
+samples=$(mktemp -d)
+trap 'rm -rf "$samples"' EXIT
+"$build/bench/bench_rtf" --write-samples "$samples"
+ls -l "$samples"
+for file in "$samples/text-10mb.rtf" "$samples/pictures-5mb.rtf"; do
+  hyperfine --warmup 1 --runs 5 --export-markdown "$samples/$(basename "$file" .rtf).md" \
+    -n unrtf "unrtf --text '$file' > /dev/null" \
+    -n pandoc "pandoc -f rtf -t plain '$file' -o /dev/null" \
+    -n veritool "QT_QPA_PLATFORM=offscreen '$build/tools/veritool' rtf2txt '$file' > /dev/null"
+  cat "$samples/$(basename "$file" .rtf).md"
+done
