@@ -1,0 +1,659 @@
+#include "StartForm.h"
+
+#include "AboutBox.h"
+#include "DateText.h"
+#include "DragMove.h"
+#include "NameForm.h"
+#include "PictureBox.h"
+#include "Resources.h"
+#include "SplashForm.h"
+#include "TestForm.h"
+#include "TesterContext.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QTextEdit>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+static const QSize kDesignSize(820, 600);
+
+StartForm::StartForm(TesterContext &ctx, QWidget *parent)
+    : QWidget(parent)
+    , m_ctx(ctx)
+{
+    setWindowTitle(u"Veritor"_qs);
+    setWindowIcon(Resources::appIcon());
+    buildWindow();
+    m_nameForm = new NameForm(ctx, this);
+    m_testForm = new TestForm(ctx);
+    connect(m_testForm, &TestForm::finished, this, &StartForm::runFinished);
+    m_splash = new SplashForm;
+
+    labDat->setText(ctx.start.day);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    m_normalBounds = QRect(screen.x() + (screen.width() - kDesignSize.width()) / 2,
+                           screen.y() + (screen.height() - kDesignSize.height()) / 2, kDesignSize.width(),
+                           kDesignSize.height());
+    applyBounds();
+    m_choosing = false;
+    setVisTest(true);
+    resetSaveTypeButton();
+}
+
+StartForm::~StartForm()
+{
+    delete m_testForm;
+    delete m_splash;
+}
+
+void StartForm::buildWindow()
+{
+    auto bold = [](QWidget *w) {
+        QFont f = w->font();
+        f.setBold(true);
+        w->setFont(f);
+    };
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    panTop = new QFrame(this);
+    panTop->setFrameShape(QFrame::StyledPanel);
+    auto *top = new QGridLayout(panTop);
+    eName = new QLineEdit(panTop);
+    eName->setReadOnly(true);
+    eName->setFocusPolicy(Qt::NoFocus);
+    eName->setPlaceholderText(u"Фамилия, имя, класс (группа)"_qs);
+    bold(eName);
+    sbUser = new QPushButton(u"Выбрать"_qs, panTop);
+    sbUser->setToolTip(u"Ввести фамилию, имя, класс (группу)"_qs);
+    labDir = new QLabel(u"Категория тестов: "_qs, panTop);
+    comDir = new QComboBox(panTop);
+    comDir->setMaxVisibleItems(16);
+    labDesc = new QLabel(u"Выберите тест: "_qs, panTop);
+    comb = new QComboBox(panTop);
+    comb->setMaxVisibleItems(16);
+    comb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    comDir->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    labTestNum = new QLabel(panTop);
+    labDat = new QLabel(panTop);
+    labDat->setToolTip(u"Название папки для сохранения результатов тестов"_qs);
+    bold(labDat);
+    rxlab = new QLabel(u"Результаты теста:"_qs, panTop);
+    bold(rxlab);
+    legend = new QWidget(panTop);
+    auto *leg = new QGridLayout(legend);
+    leg->setContentsMargins(0, 0, 0, 0);
+    leg->setVerticalSpacing(0);
+    const QStringList legendText{u"Правильный ответ"_qs, u"Неправильный ответ"_qs, u"Правильный, но не названный"_qs};
+    const QColor legendColour[3] = {ReportColour::green, ReportColour::red, ReportColour::blue};
+    for (int i = 0; i < 3; ++i) {
+        auto *mark = new QLabel(u"Ответ"_qs, legend);
+        mark->setStyleSheet(u"color: %1; font-weight: bold;"_qs.arg(legendColour[i].name()));
+        leg->addWidget(mark, i, 0);
+        leg->addWidget(new QLabel(legendText[i], legend), i, 1);
+    }
+    sbHelp = new QPushButton(u"?"_qs, panTop);
+    sbHelp->setToolTip(u"О программе, настройки теста"_qs);
+    sbHelp->setFixedWidth(32);
+    sbExp = new QPushButton(u"Э"_qs, panTop);
+    sbExp->setToolTip(u"Включен режим экспорта настроек"_qs);
+    sbExp->setFixedWidth(32);
+    sbExp->hide();
+
+    top->addWidget(eName, 0, 0, 1, 3);
+    top->addWidget(sbUser, 0, 3);
+    top->addWidget(labDat, 0, 4, Qt::AlignRight);
+    top->addWidget(sbExp, 0, 5);
+    top->addWidget(sbHelp, 0, 6);
+    top->addWidget(labDir, 1, 0);
+    top->addWidget(comDir, 1, 1, 1, 6);
+    top->addWidget(labDesc, 2, 0);
+    top->addWidget(comb, 2, 1, 1, 5);
+    top->addWidget(labTestNum, 2, 6);
+    top->addWidget(rxlab, 3, 0, Qt::AlignTop);
+    top->addWidget(legend, 3, 1, 1, 6, Qt::AlignLeft);
+    top->setColumnStretch(2, 1);
+    root->addWidget(panTop);
+
+    panCenter = new QFrame(this);
+    auto *centre = new QStackedLayout(panCenter);
+    Image1 = new PictureBox(panCenter);
+    RxRes = new QTextEdit(panCenter);
+    RxRes->setReadOnly(true);
+    RxRes->setFocusPolicy(Qt::NoFocus);
+    RxRes->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    centre->addWidget(Image1);
+    centre->addWidget(RxRes);
+    root->addWidget(panCenter, 1);
+    setShrift();
+
+    panBottom = new QFrame(this);
+    panBottom->setFrameShape(QFrame::StyledPanel);
+    auto *bottom = new QHBoxLayout(panBottom);
+    BitBtnClose = new QPushButton(u"Выход"_qs, panBottom);
+    BitBtnClose->setToolTip(u"Закрыть программу"_qs);
+    BitBtnMinim = new QPushButton(u"_"_qs, panBottom);
+    BitBtnMinim->setToolTip(u"Свернуть"_qs);
+    BitBtnMinim->setFixedWidth(32);
+    sbRefrRx = new QPushButton(u"↻"_qs, panBottom);
+    sbRefrRx->setToolTip(u"Обновить текст результатов: F5"_qs);
+    sbHome = new QPushButton(u"⇞"_qs, panBottom);
+    sbHome->setToolTip(u"Прокрутка на начало текста: Home"_qs);
+    sbEnd = new QPushButton(u"⇟"_qs, panBottom);
+    sbEnd->setToolTip(u"Прокрутка на конец текста: End"_qs);
+    for (QPushButton *b : {sbRefrRx, sbHome, sbEnd})
+        b->setFixedWidth(32);
+    butTypeTesta = new QPushButton(u" Тип сохранения"_qs, panBottom);
+    butTypeTesta->setMinimumWidth(190);
+    butSave = new QPushButton(u"Сохранить"_qs, panBottom);
+    butSave->setToolTip(u"Сохранить результаты теста в файл RTF : Ctrl + S"_qs);
+    BitBtnOK = new QPushButton(u"Начать тест"_qs, panBottom);
+    bold(BitBtnOK);
+    BitBtnOK->setMinimumWidth(140);
+    sbMaxx = new QPushButton(u"⛶"_qs, panBottom);
+    sbMaxx->setToolTip(u"На весь экран/нормально: F11"_qs);
+    sbMaxx->setFixedWidth(32);
+    bottom->addWidget(BitBtnClose);
+    bottom->addWidget(BitBtnMinim);
+    bottom->addWidget(sbRefrRx);
+    bottom->addWidget(sbHome);
+    bottom->addWidget(sbEnd);
+    bottom->addStretch();
+    bottom->addWidget(butTypeTesta);
+    bottom->addWidget(butSave);
+    bottom->addWidget(BitBtnOK);
+    bottom->addWidget(sbMaxx);
+    root->addWidget(panBottom);
+
+    for (QWidget *w : findChildren<QWidget *>())
+        if (w->focusPolicy() != Qt::NoFocus && !qobject_cast<QComboBox *>(w))
+            w->setFocusPolicy(Qt::NoFocus);
+    DragMove::install({panTop, panBottom, labDir, labDesc, labTestNum, rxlab});
+    for (QWidget *w : {static_cast<QWidget *>(panTop), static_cast<QWidget *>(panBottom),
+                       static_cast<QWidget *>(labDat)})
+        w->installEventFilter(this);
+    comDir->installEventFilter(this);
+    comb->installEventFilter(this);
+
+    connect(comDir, &QComboBox::currentIndexChanged, this, &StartForm::categoryChosen);
+    connect(comb, &QComboBox::currentIndexChanged, this, &StartForm::testChosen);
+    connect(sbUser, &QPushButton::clicked, this, &StartForm::chooseName);
+    connect(sbHelp, &QPushButton::clicked, this, &StartForm::infoBox);
+    connect(sbExp, &QPushButton::clicked, this, [this] { sbExp->hide(); });
+    connect(Image1, &PictureBox::clicked, this, &StartForm::focusMain);
+    connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(BitBtnMinim, &QPushButton::clicked, this, [this] {
+        focusMain();
+        showMinimized();
+    });
+    connect(sbRefrRx, &QPushButton::clicked, this, &StartForm::refreshResult);
+    connect(sbHome, &QPushButton::clicked, this, [this] { RxRes->verticalScrollBar()->setValue(0); });
+    connect(sbEnd, &QPushButton::clicked, this,
+            [this] { RxRes->verticalScrollBar()->setValue(RxRes->verticalScrollBar()->maximum()); });
+    connect(butTypeTesta, &QPushButton::clicked, this, &StartForm::chooseSaveType);
+    connect(butSave, &QPushButton::clicked, this, [this] { messSave(Buttons::YesNo); });
+    connect(BitBtnOK, &QPushButton::clicked, this, &StartForm::startRequest);
+    connect(sbMaxx, &QPushButton::clicked, this, &StartForm::toggleFullScreen);
+}
+
+// ---------------------------------------------------------------- start-up
+
+void StartForm::setCapt()
+{
+    QString caption = m_ctx.settings.ownCapt ? m_ctx.settings.capt
+                                             : u"Veritor v2.13 Тестирование знаний"_qs;
+    if (!m_ctx.settings.ownCapt && !AboutBox::webPage().isEmpty())
+        caption += u' ' + AboutBox::webPage();
+    setWindowTitle(caption);
+}
+
+void StartForm::setShrift()
+{
+    QFont f = font();
+    f.setBold(true);
+    f.setPointSize(8 + (m_ctx.settings.startFont == 1 ? 3 : m_ctx.settings.startFont == 2 ? 4 : 0));
+    RxRes->document()->setDefaultFont(f);
+}
+
+void StartForm::startUp(int pauseMs)
+{
+    m_startingUp = true;
+    m_busy = true;
+    hide();
+    SplashForm &s = *m_splash;
+    s.setTitle(u"Veritor v2.13\rстарт "_qs + m_ctx.start.stamp);
+    s.show();
+    s.flush();
+
+    s.setCaption(1, u"Чтение своих настроек"_qs);
+    m_ctx.identity.readPersOpt(m_ctx.programDir);
+    s.setResult(1, u"Comp ID = "_qs + QString::number(m_ctx.identity.compId),
+                m_ctx.identity.compId == 0 ? SplashForm::Disc::Red : SplashForm::Disc::Lime);
+    s.flush();
+
+    s.setCaption(2, u"Чтение настроек ("_qs + (m_ctx.identity.bImp ? u"импорт)"_qs : u"локальные)"_qs));
+    m_ctx.settingsFound = m_ctx.settings.readOpt(m_ctx.identity, m_ctx.programDir);
+    if (!m_ctx.settingsFound)
+        s.setResult(2, u"Файл настроек не найден"_qs, SplashForm::Disc::Red);
+    else
+        s.setResult(2, u"Готово... "_qs, m_ctx.identity.bImp ? SplashForm::Disc::Yellow : SplashForm::Disc::Lime);
+    s.flush();
+
+    s.setCaption(3, u"Чтение папки с тестами ("_qs
+                        + (m_ctx.settings.selectDirTest ? u"выбранная)"_qs : u"локальная)"_qs));
+    setCapt();
+    setShrift();
+    m_saveType.code = 0;
+
+    m_startingUp = false;
+    setTestByDay();
+    showPicture(-1);
+    const int found = scanCategories();
+    s.setResult(3, u"Найдено тестов = "_qs + QString::number(found),
+                found == 0 ? SplashForm::Disc::Red
+                           : m_ctx.settings.selectDirTest ? SplashForm::Disc::Yellow : SplashForm::Disc::Lime);
+    s.flush();
+    m_busy = false;
+    sbHelp->setVisible(m_ctx.settings.blSsyl > 0);
+    butTypeTesta->setVisible(m_ctx.settings.bType > 0 && m_choosing);
+    if (pauseMs > 0)
+        QThread::msleep(pauseMs);
+    s.close();
+    show();
+    activateWindow();
+    firstActivation();
+}
+
+void StartForm::firstActivation()
+{
+    if (m_activated) {
+        focusMain();
+        return;
+    }
+    m_activated = true;
+    m_nameForm->setEntryMode(m_ctx.settings.user);
+    m_nameForm->setGroups();
+    eName->clear();
+    m_participant = {};
+    focusMain();
+}
+
+void StartForm::showSplash()
+{
+    if (m_startingUp)
+        return;
+    m_splash->show();
+}
+
+void StartForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_activated)
+        focusMain();
+}
+
+// ---------------------------------------------------------------- catalogue
+
+int StartForm::scanCategories()
+{
+    const bool wasBusy = m_busy;
+    m_busy = true;
+    {
+        const QSignalBlocker blockDir(comDir);
+        const QSignalBlocker blockTests(comb);
+        comDir->clear();
+        comb->clear();
+        m_tests.clear();
+        m_categories = Catalogue::scanCategories(m_ctx.settings.testsDir);
+        for (const auto &c : m_categories)
+            comDir->addItem(c.label());
+        comDir->setCurrentIndex(-1);
+    }
+    m_category.clear();
+    m_busy = wasBusy;
+    testChosen();
+    return Catalogue::totalTests(m_categories);
+}
+
+void StartForm::categoryChosen()
+{
+    resetSaveTypeButton();
+    m_category = comDir->currentIndex() >= 0 ? Catalogue::categoryFromLabel(comDir->currentText()) : QString();
+    {
+        const QSignalBlocker block(comb);
+        comb->clear();
+        m_tests = m_category.isEmpty() ? QVector<Catalogue::Test>()
+                                       : Catalogue::scanTests(m_ctx.settings.testsDir, m_category);
+        for (const auto &t : m_tests)
+            comb->addItem(t.desc);
+        comb->setCurrentIndex(-1);
+    }
+    m_counter = 0;
+    testChosen();
+    if (!(QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier))
+        focusMain();
+}
+
+void StartForm::resetSaveTypeButton()
+{
+    butTypeTesta->setText(u" Тип сохранения"_qs);
+    butTypeTesta->setToolTip(QString());
+}
+
+void StartForm::testChosen()
+{
+    if (m_busy)
+        return;
+    Image1->show();
+    RxRes->hide();
+    static_cast<QStackedLayout *>(panCenter->layout())->setCurrentWidget(Image1);
+    const int index = comb->currentIndex();
+    auto noTest = [this] {
+        labTestNum->clear();
+        showPicture(-1);
+        m_props = TestProperties{};
+        m_testFile.clear();
+        m_testFolder.clear();
+        butTypeTesta->setToolTip(u"Тест не выбран"_qs);
+    };
+    if (index < 0 || index >= m_tests.size()) {
+        noTest();
+        return;
+    }
+    labTestNum->setText(u"Тест N "_qs + QString::number(index + 1));
+    const QString file = m_tests[index].iniPath;
+    if (!QFileInfo::exists(file)) {
+        noTest();
+        m_ctx.sound().beep();
+        return;
+    }
+    m_testFile = file;
+    m_testFolder = QFileInfo(file).absolutePath() + QDir::separator();
+    setTestByDay();
+    m_props = TestFolder::readProperties(m_testFolder);
+    showPicture(m_props.img);
+    decodeSaveType(m_props.type);
+    if (!(QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier))
+        focusMain();
+}
+
+void StartForm::showPicture(int type)
+{
+    if (type == -1)
+        type = m_ctx.settings.ownZast ? 1 : 0;
+    QPixmap picture;
+    if (type == 2)
+        picture.load(m_testFolder + QLatin1String(TestFolder::kImage));
+    else if (type == 1)
+        picture.load(m_ctx.programDir + QLatin1String(TestFolder::kImage));
+    if (picture.isNull())
+        picture = Resources::builtinPicture();
+    Image1->setPicture(picture);
+}
+
+void StartForm::decodeSaveType(int code)
+{
+    m_saveType.code = code;
+    butTypeTesta->setText(ResultsStore::buttonCaption(code, m_props.balls));
+    static const char16_t *const hints[3] = {u"Нет подсчета баллов", u"Подсчет баллов для теста: тип ОЦЕНКА",
+                                             u"Подсчет баллов для теста: тип СУММА БАЛЛОВ"};
+    butTypeTesta->setToolTip(QString::fromUtf16(hints[qBound(0, m_props.balls, 2)]));
+    setButsav(0);
+}
+
+bool StartForm::chooseTest(const QString &categoryAndFolder)
+{
+    const qsizetype slash = categoryAndFolder.indexOf(u'/');
+    const QString category = categoryAndFolder.left(slash);
+    const QString folder = slash < 0 ? QString() : categoryAndFolder.mid(slash + 1);
+    for (int c = 0; c < m_categories.size(); ++c) {
+        if (m_categories[c].name != category)
+            continue;
+        comDir->setCurrentIndex(c);
+        for (int t = 0; t < m_tests.size(); ++t) {
+            if (QFileInfo(m_tests[t].iniPath).dir().dirName() == folder) {
+                comb->setCurrentIndex(t);
+                return true;
+            }
+        }
+        comDir->setCurrentIndex(-1);
+        break;
+    }
+    m_ctx.dialogs().warning(u"Veritor"_qs, u"Тест не найден: "_qs + categoryAndFolder
+                                              + u"\r\nВыберите категорию и тест из списка."_qs);
+    return false;
+}
+
+void StartForm::setTestByDay()
+{
+    m_counter = m_testFolder.isEmpty() ? 0 : ResultsStore::readDayCounter(location(), m_ctx.identity.compId);
+}
+
+ResultsStore::Location StartForm::location() const
+{
+    return {m_ctx.resultsDir(), m_ctx.start.day, m_category, QDir(m_testFolder).dirName()};
+}
+
+// ---------------------------------------------------------------- views and commands
+
+bool StartForm::setVisTest(bool choosing)
+{
+    if (m_choosing == choosing)
+        return false;
+    m_choosing = choosing;
+    for (QWidget *w : std::initializer_list<QWidget *>{labDesc, sbUser, labDir, comDir, labTestNum, comb})
+        w->setVisible(choosing);
+    rxlab->setVisible(!choosing);
+    legend->setVisible(!choosing);
+    for (QWidget *w : {sbHome, sbEnd, sbRefrRx})
+        w->setVisible(!choosing);
+    butTypeTesta->setVisible(choosing && m_ctx.settings.bType > 0);
+    butSave->setVisible(!choosing && m_savePossible);
+    if (m_ctx.settings.swSize && m_fullScreen != !choosing) {
+        m_fullScreen = !choosing;
+        applyBounds();
+    }
+    if (choosing)
+        testChosen();
+    return true;
+}
+
+void StartForm::setParticipant(const Participants::Participant &p)
+{
+    m_participant = p;
+    eName->setText(p.display());
+}
+
+void StartForm::chooseName()
+{
+    if (!sbUser->isVisible() && m_activated)
+        return;
+    Participants::Participant p = m_participant;
+    if (m_nameForm->ask(p))
+        setParticipant(p);
+}
+
+void StartForm::infoBox()
+{
+    if (!sbHelp->isVisible())
+        return;
+    const TesterSettings &s = m_ctx.settings;
+    const QStringList lines{
+        QString(),
+        u"---\r\nНастройки:\r\nСохранено тестов за день: "_qs + QString::number(m_counter),
+        u"CompID: "_qs + QString::number(m_ctx.identity.compId),
+        u"Лимит времени теста: "_qs + (s.limTime ? QString::number(s.cntTime) + u" мин."_qs : u"<Нет лимита>"_qs),
+        u"Лимит вопросов: "_qs + QString::number(s.limVpr),
+        u"Кнопка \"Пропустить\": "_qs + (s.skip ? u"<Видна>"_qs : u"<Не видна>"_qs),
+        u"Перемешивание вопросов: "_qs + (s.arSort ? u"<Включено>"_qs : u"<Снято>"_qs),
+        u"Формат результата: "_qs + (s.qFormat ? u"<Короткий>"_qs : u"<Полный>"_qs),
+    };
+    AboutContent content;
+    content.text = u"Veritor v2.13 Тестирование знаний"_qs + lines.join(u"\r\n"_qs);
+    content.helpFile = m_ctx.programDir + u"Help/help.htm"_qs;
+    content.links = s.blSsyl != 1;
+    m_ctx.dialogs().about(content);
+    focusMain();
+}
+
+void StartForm::testInfo()
+{
+    const bool chosen = !m_category.isEmpty() && !m_testFile.isEmpty();
+    m_ctx.dialogs().information(u"Информация о выбранном тесте"_qs,
+                                chosen ? u"Тип сохранения: "_qs + butTypeTesta->text() + u"\r\r"_qs
+                                             + butTypeTesta->toolTip()
+                                       : u"Тест не выбран"_qs);
+}
+
+void StartForm::unblock()
+{
+    if (BitBtnOK->isEnabled())
+        return;
+    const auto accept = [this](const QString &entry) { return m_ctx.adminPasswordMatches(entry); };
+    if (m_ctx.dialogs().adminPassword(u"Разблокировать кнопку \"Начать тест\""_qs, accept)) {
+        BitBtnOK->setEnabled(true);
+        m_ctx.play(u"sndNext"_qs);
+    }
+}
+
+void StartForm::chooseSaveType()
+{
+    if (m_testFile.isEmpty() || !butTypeTesta->isVisible())
+        return;
+    if (m_ctx.settings.bType == 2) {
+        const auto accept = [this](const QString &entry) { return m_ctx.adminPasswordMatches(entry); };
+        if (!m_ctx.dialogs().adminPassword(u"Сменить тип сохранения теста"_qs, accept))
+            return;
+    }
+    if (const auto code = m_ctx.dialogs().chooseSaveType(m_saveType.code))
+        decodeSaveType(*code);
+    focusMain();
+}
+
+void StartForm::toggleFullScreen()
+{
+    m_fullScreen = !m_fullScreen;
+    applyBounds();
+}
+
+void StartForm::applyBounds()
+{
+    RxRes->setUpdatesEnabled(false);
+    const QRect bounds = m_fullScreen ? QGuiApplication::primaryScreen()->availableGeometry() : m_normalBounds;
+    setFixedSize(bounds.size());
+    setGeometry(bounds);
+    RxRes->setUpdatesEnabled(true);
+}
+
+void StartForm::refreshResult()
+{
+    if (!sbRefrRx->isVisible())
+        return;
+    RxRes->viewport()->update();
+    m_ctx.play(u"sndBook"_qs);
+}
+
+void StartForm::focusMain()
+{
+    setFocus();
+}
+
+void StartForm::scrollResult(int lines, bool pages)
+{
+    QScrollBar *bar = RxRes->verticalScrollBar();
+    bar->setValue(bar->value() + lines * (pages ? bar->pageStep() : bar->singleStep()));
+}
+
+void StartForm::keyPressEvent(QKeyEvent *event)
+{
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const bool result = RxRes->isVisible();
+    switch (event->key()) {
+    case Qt::Key_PageUp: if (result) scrollResult(-1, true); return;
+    case Qt::Key_PageDown: if (result) scrollResult(1, true); return;
+    case Qt::Key_Home: if (result) sbHome->click(); return;
+    case Qt::Key_End: if (result) sbEnd->click(); return;
+    case Qt::Key_F7: if (result) scrollResult(-1, shift); return;
+    case Qt::Key_F8: if (result) scrollResult(1, shift); return;
+    case Qt::Key_S:
+        if (ctrl && butSave->isVisible() && butSave->isEnabled())
+            messSave(Buttons::YesNo);
+        return;
+    case Qt::Key_F1: infoBox(); return;
+    case Qt::Key_F3: if (shift) unblock(); return;
+    case Qt::Key_F5: refreshResult(); return;
+    case Qt::Key_F6: testInfo(); return;
+    case Qt::Key_F9:
+        if (shift)
+            chooseName();
+        else
+            startRequest();
+        return;
+    case Qt::Key_F11: toggleFullScreen(); return;
+    case Qt::Key_F12: showSplash(); return;
+    default: break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool StartForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick
+        && (watched == panTop || watched == panBottom || watched == labDat)) {
+        applyBounds();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && (watched == comDir || watched == comb)) {
+        // The lists keep their arrows and letters; every command key still reaches the window.
+        auto *key = static_cast<QKeyEvent *>(event);
+        const int k = key->key();
+        if ((k >= Qt::Key_F1 && k <= Qt::Key_F12) || k == Qt::Key_PageUp || k == Qt::Key_PageDown
+            || (k == Qt::Key_S && (key->modifiers() & Qt::ControlModifier))) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void StartForm::closeEvent(QCloseEvent *event)
+{
+    if (m_closeRequested) {
+        event->accept();
+        return;
+    }
+    if (m_testForm->running()) {
+        event->ignore();
+        m_testForm->requestStop();
+        return;
+    }
+    if (m_ctx.dialogs().question(u"Exit <Veritor>"_qs, u"Закрыть программу?"_qs, Buttons::YesNo, Icon::Warning,
+                                 Answer::No)
+        != Answer::Yes) {
+        event->ignore();
+        return;
+    }
+    m_testForm->close();
+    m_splash->close();
+    event->accept();
+}
+
+QString StartForm::resultText() const
+{
+    return RxRes->toPlainText();
+}

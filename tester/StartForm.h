@@ -1,0 +1,181 @@
+#pragma once
+// @short The tester's main window: choosing a test, starting a run, reading and saving the result.
+//
+// Two views: the choosing view (category, test, participant, picture) and the result view
+// (the report of the last run with its colour legend). The window sees every key before its
+// controls. Choosing and the start-up live in StartForm.cpp; starting a run, the final block
+// of the report and saving it in StartFormRun.cpp.
+
+#include "Catalogue.h"
+#include "Dialogs.h"
+#include "Participants.h"
+#include "ReportSteps.h"
+#include "ResultsStore.h"
+#include "TestFolder.h"
+#include "TestRun.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class NameForm;
+class PictureBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTextEdit;
+class ReportComposer;
+class SplashForm;
+class TestForm;
+struct TesterContext;
+
+class StartForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit StartForm(TesterContext &ctx, QWidget *parent = nullptr);
+    ~StartForm() override;
+
+    // The start sequence on the start-up window; the window stays `pauseMs` before it closes.
+    void startUp(int pauseMs = 800);
+    // First activation: name-entry mode and group lists (export mode comes with the settings).
+    void firstActivation();
+    // Chooses a category and a test given as "CATEGORY/FOLDER", as if the supervisor had
+    // picked them. False (after a message) when there is no such test.
+    bool chooseTest(const QString &categoryAndFolder);
+
+    // --- Catalogue ---
+    int scanCategories();
+    void categoryChosen();
+    void testChosen();
+
+    // --- Views ---
+    // SetVisTest: true for the choosing view. Returns whether the view changed.
+    bool setVisTest(bool choosing);
+    bool choosingView() const { return m_choosing; }
+
+    // --- Commands ---
+    void startRequest();           // "Начать тест", F9
+    void chooseName();             // "Выбрать", Shift+F9
+    void infoBox();                // F1
+    void testInfo();               // F6
+    void unblock();                // Shift+F3
+    void chooseSaveType();         // the save-type button
+    void toggleFullScreen();       // F11
+    void showSplash();             // F12
+    void refreshResult();          // F5
+
+    // --- Results store ---
+    // SetButsav: 0 refreshes whether a save by hand is possible; 1 the run has ended; 2 save now.
+    void setButsav(int mode);
+    // MessSave: asks whether to save the result shown; Yes saves.
+    Answer messSave(Buttons buttons);
+    // True when the caller must drop its action (the save question was cancelled).
+    bool provMessSaveOnCanc();
+
+    // --- State, for the other windows and for tests ---
+    const Participants::Participant &participant() const { return m_participant; }
+    void setParticipant(const Participants::Participant &p);
+    int dayCounter() const { return m_counter; }
+    int saveTypeCode() const { return m_saveType.code; }
+    QString testFolder() const { return m_testFolder; }
+    QString testFile() const { return m_testFile; }
+    ResultsStore::Location location() const;
+    const TestRun &run() const { return m_run; }
+    TestForm *testForm() const { return m_testForm; }
+    NameForm *nameForm() const { return m_nameForm; }
+    SplashForm *splash() const { return m_splash; }
+    QString resultText() const;
+    const QString &lastSaveMessage() const { return m_lastSaveMessage; }
+    const QString &lastReportPath() const { return m_lastReportPath; }
+
+    // Controls, named as the tester's documentation names them.
+    QLineEdit *eName = nullptr;
+    QPushButton *sbUser = nullptr;
+    QLabel *labDir = nullptr;
+    QComboBox *comDir = nullptr;
+    QLabel *labDesc = nullptr;
+    QComboBox *comb = nullptr;
+    QLabel *labTestNum = nullptr;
+    QLabel *labDat = nullptr;
+    QLabel *rxlab = nullptr;
+    QWidget *legend = nullptr;
+    QPushButton *sbHelp = nullptr;
+    QPushButton *sbExp = nullptr;
+    PictureBox *Image1 = nullptr;
+    QTextEdit *RxRes = nullptr;
+    QPushButton *BitBtnClose = nullptr;
+    QPushButton *BitBtnMinim = nullptr;
+    QPushButton *sbRefrRx = nullptr;
+    QPushButton *sbHome = nullptr;
+    QPushButton *sbEnd = nullptr;
+    QPushButton *butTypeTesta = nullptr;
+    QPushButton *butSave = nullptr;
+    QPushButton *BitBtnOK = nullptr;
+    QPushButton *sbMaxx = nullptr;
+    QFrame *panTop = nullptr;
+    QFrame *panCenter = nullptr;
+    QFrame *panBottom = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildWindow();
+    void setCapt();
+    void setShrift();
+    void applyBounds();
+    void showPicture(int type);
+    void decodeSaveType(int code);
+    void resetSaveTypeButton();
+    void setTestByDay();
+    void focusMain();
+    void scrollResult(int lines, bool pages);
+
+    // StartFormRun.cpp
+    bool checkStart();
+    void beginRun();
+    void runFinished();
+    void save(int mode);
+    void saveFailed(const QString &message);
+    void showHiddenResult();
+
+    TesterContext &m_ctx;
+    NameForm *m_nameForm = nullptr;
+    TestForm *m_testForm = nullptr;
+    SplashForm *m_splash = nullptr;
+
+    // Catalogue state
+    QVector<Catalogue::Category> m_categories;
+    QVector<Catalogue::Test> m_tests;
+    QString m_category;
+    QString m_testFile;
+    QString m_testFolder;
+    TestProperties m_props;
+    bool m_busy = false;       // start-up or a catalogue refresh: choosing a test does nothing
+    bool m_startingUp = false;
+
+    // Run and results
+    Participants::Participant m_participant;
+    TestRun m_run;
+    std::unique_ptr<ReportSteps> m_steps;
+    std::unique_ptr<ReportComposer> m_composer;
+    SaveType m_saveType;
+    int m_counter = 0;
+    bool m_savePossible = false;
+    QString m_lastSaveMessage;
+    QString m_lastReportPath;
+
+    // Window state
+    bool m_choosing = true;
+    bool m_fullScreen = false;
+    bool m_activated = false;
+    bool m_closeRequested = false;
+    QRect m_normalBounds;
+};

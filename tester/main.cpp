@@ -1,0 +1,58 @@
+// Veritor, the tester: a pupil takes a test here.
+
+#include "Services.h"
+#include "SingleInstance.h"
+#include "StartForm.h"
+#include "TesterContext.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QTimer>
+#include <QTranslator>
+
+// The program folder: --home, else VERITOR_HOME, else the folder of the executable.
+static QString programFolder(const QCommandLineParser &args)
+{
+    QString dir = args.value(u"home"_qs);
+    if (dir.isEmpty())
+        dir = qEnvironmentVariable("VERITOR_HOME");
+    if (dir.isEmpty())
+        dir = QCoreApplication::applicationDirPath();
+    dir = QDir(dir).absolutePath();
+    return dir.endsWith(QDir::separator()) ? dir : dir + QDir::separator();
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(u"Veritor"_qs);
+
+    QTranslator qtRussian;
+    if (qtRussian.load(QLocale(QLocale::Russian), u"qtbase"_qs, u"_"_qs,
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtRussian);
+
+    QCommandLineParser args;
+    args.setApplicationDescription(u"Veritor — тестирование знаний"_qs);
+    args.addHelpOption();
+    args.addOption({u"home"_qs, u"Папка программы: настройки, тесты, результаты."_qs, u"ПАПКА"_qs});
+    args.addOption({u"test"_qs, u"Выбрать тест при запуске: КАТЕГОРИЯ/ПАПКА."_qs, u"ТЕСТ"_qs});
+    args.process(app);
+
+    // The tester and the editor share one lock: a second start ends silently.
+    SingleInstance instance(QLatin1String(SingleInstance::kTesterAndEditor));
+    if (!instance.tryLock())
+        return 0;
+
+    QApplication::setStartDragDistance(4);
+    DesktopServices desktop;
+    TesterContext ctx{programFolder(args), {}, {}, StartStamp::at(desktop.clock.now()), false, false,
+                      desktop.services()};
+    StartForm start(ctx);
+    start.startUp();
+    if (args.isSet(u"test"_qs))
+        start.chooseTest(args.value(u"test"_qs));
+    return app.exec();
+}
