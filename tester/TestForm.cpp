@@ -1,0 +1,559 @@
+#include "TestForm.h"
+
+#include "DragMove.h"
+#include "ReportComposer.h"
+#include "TestFolder.h"
+#include "TestRun.h"
+#include "TesterContext.h"
+#include "Ticker.h"
+#include "WindowPlace.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Veritor");
+
+} // namespace
+
+TestForm::TestForm(TesterContext &ctx, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+    , m_ctx(ctx)
+{
+    setObjectName(u"TestForm"_qs);
+    build();
+    m_ticker = ctx.clock().makeTicker(1000, this);
+    tim = m_ticker.get();
+    tim->setObjectName(u"tim"_qs);
+    connect(tim, &Ticker::tick, this, &TestForm::tick);
+
+    // The designed size is also the smallest, unless the screen is smaller than that: a
+    // window that does not fit would hide its answer button below the screen's edge.
+    QSize size = kDesignSize;
+    if (const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(s->availableGeometry().size());
+    setMinimumSize(size);
+    resize(size);
+    WindowPlace::centre(this);
+    m_normal = geometry();
+}
+
+TestForm::~TestForm() = default;
+
+void TestForm::build()
+{
+    gbTop = new QGroupBox(this);
+    gbTop->setObjectName(u"gbTop"_qs);
+    RxVopr = new TextBox(gbTop);
+    RxVopr->setObjectName(u"RxVopr"_qs);
+    RxVopr->setMinimumHeight(1); // a question may ask for a low box
+    auto *top = new QVBoxLayout(gbTop);
+    top->setContentsMargins(4, 2, 4, 4);
+    top->addWidget(RxVopr);
+
+    gbRx = new QGroupBox(this);
+    gbRx->setObjectName(u"gbRx"_qs);
+    gbRx->setTitle(u"Варианты ответов:"_qs);
+    // The answer group holds the focus while choices are made by keys.
+    gbRx->setFocusPolicy(Qt::ClickFocus);
+    answers = new AnswerPanel(gbRx);
+    answers->setObjectName(u"answers"_qs);
+    auto *rx = new QVBoxLayout(gbRx);
+    rx->setContentsMargins(2, 2, 2, 2);
+    rx->addWidget(answers);
+
+    Splitter1 = new QSplitter(Qt::Vertical, this);
+    Splitter1->setObjectName(u"Splitter1"_qs);
+    Splitter1->addWidget(gbTop);
+    Splitter1->addWidget(gbRx);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setChildrenCollapsible(false);
+
+    panBottom = new QWidget(this);
+    panBottom->setObjectName(u"panBottom"_qs);
+    butStartTest = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), u" Ответить"_qs, panBottom);
+    butStartTest->setObjectName(u"butStartTest"_qs);
+    butStartTest->setMinimumWidth(160);
+    sbSkip = new QPushButton(style()->standardIcon(QStyle::SP_MediaSkipForward), u" Пропустить"_qs, panBottom);
+    sbSkip->setObjectName(u"sbSkip"_qs);
+    sbSkip->setToolTip(u"Я не знаю ответа на вопрос"_qs);
+    sbDopInf = new QPushButton(style()->standardIcon(QStyle::SP_MessageBoxInformation), u" Дополн. информация"_qs,
+                               panBottom);
+    sbDopInf->setObjectName(u"sbDopInf"_qs);
+    sbDopInf->setToolTip(u"Дополнительная информация к текущему вопросу: F3"_qs);
+    sbMaxx = new QPushButton(style()->standardIcon(QStyle::SP_TitleBarMaxButton), QString(), panBottom);
+    sbMaxx->setObjectName(u"sbMaxx"_qs);
+    sbMaxx->setToolTip(u"На весь экран/нормально: F11"_qs);
+    cbZv = new QCheckBox(u"Звук выбора"_qs, panBottom);
+    cbZv->setObjectName(u"cbZv"_qs);
+    cbZv->setToolTip(Dialogs::screenText(u"Озвучивать сигналы выбора.\r\nПереключить: F2"_qs));
+    cbZv->setChecked(true);
+    for (QWidget *w : {static_cast<QWidget *>(butStartTest), static_cast<QWidget *>(sbSkip),
+                       static_cast<QWidget *>(sbDopInf), static_cast<QWidget *>(sbMaxx),
+                       static_cast<QWidget *>(cbZv)})
+        w->setFocusPolicy(Qt::NoFocus); // keys belong to the answers; the window handles its own
+    sbSkip->hide();
+    sbDopInf->hide();
+
+    // The answer button stays in the middle of the panel whatever the sides hold; it is placed
+    // by hand on every resize (see eventFilter), the sides by the layout.
+    auto *bottom = new QHBoxLayout(panBottom);
+    bottom->setContentsMargins(6, 4, 6, 4);
+    bottom->addWidget(sbMaxx);
+    bottom->addWidget(cbZv);
+    bottom->addStretch();
+    bottom->addWidget(sbDopInf);
+    bottom->addWidget(sbSkip);
+    panBottom->setMinimumHeight(butStartTest->sizeHint().height() + 8);
+
+    stbr = new QStatusBar(this);
+    stbr->setObjectName(u"stbr"_qs);
+    stbr->setSizeGripEnabled(false);
+    const QStringList panels{u"Прошло: "_qs, u"-"_qs, u"Осталось: "_qs, u"-"_qs, QString()};
+    for (int i = 0; i < 5; ++i) {
+        stbrPanels[i] = new QLabel(panels[i], stbr);
+        stbrPanels[i]->setObjectName(u"stbrPanel"_qs + QString::number(i + 1));
+        stbrPanels[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        stbrPanels[i]->setContentsMargins(4, 0, 4, 0);
+        if (i == 1 || i == 3)
+            stbrPanels[i]->setMinimumWidth(150);
+        stbr->addWidget(stbrPanels[i], i == 4 ? 1 : 0);
+    }
+
+    auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(4, 4, 4, 0);
+    main->setSpacing(2);
+    main->addWidget(Splitter1, 1);
+    main->addWidget(panBottom);
+    main->addWidget(stbr);
+
+    // The question group's frame, measured with a caption, as every question has one.
+    gbTop->setTitle(u"Вопрос"_qs);
+    const QMargins g = gbTop->contentsMargins();
+    m_frame = g.top() + g.bottom() + top->contentsMargins().top() + top->contentsMargins().bottom();
+    gbTop->setTitle(QString());
+
+    connect(butStartTest, &QPushButton::clicked, this, &TestForm::answer);
+    connect(sbSkip, &QPushButton::clicked, this, &TestForm::skip);
+    connect(sbDopInf, &QPushButton::clicked, this, &TestForm::additionalInfo);
+    connect(sbMaxx, &QPushButton::clicked, this, &TestForm::toggleFullScreen);
+    answers->onBoxPressed = [this] { focusAnswers(); };
+    answers->onBoxClicked = [this](int a) {
+        choose(a);
+        if (m_run && m_run->question().kind != QuestionKind::Matching)
+            focusAnswers();
+    };
+    answers->onListClosed = [this] { focusAnswers(); };
+
+    DragMove::install({stbr, panBottom});
+    // The window sees every key before the control that has the focus; an open matching list
+    // is a window of its own, so its list gets the same treatment.
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+    for (MatchBox *c : answers->cmb)
+        c->view()->installEventFilter(this);
+}
+
+// --- Run ---
+
+void TestForm::begin(TestRun &run, ReportComposer &report, const QString &participant)
+{
+    m_run = &run;
+    m_report = &report;
+    m_participant = participant;
+    m_ended = false;
+    m_closeDone = false;
+    m_skipPressed = false;
+    m_readError = false;
+
+    sbSkip->setVisible(run.options().skip);
+    sbDopInf->setVisible(run.test().dopinf);
+    stbrPanels[4]->setText(participant);
+    butStartTest->show();
+    setWindowTitle(run.test().desc);
+    stbrPanels[1]->setText(u"-"_qs);
+    stbrPanels[3]->setText(u"-"_qs);
+    gbTop->setTitle(QString());
+    m_fullScreen = false;
+    applyGeometry();
+    show();
+    raise();
+    activateWindow();
+
+    m_ticker->start();
+    loadNext();
+}
+
+bool TestForm::running() const
+{
+    return m_ticker && m_ticker->isActive();
+}
+
+bool TestForm::runGoesOn() const
+{
+    return m_run && !m_ended;
+}
+
+void TestForm::loadNext()
+{
+    TestRun &run = *m_run;
+    if (run.questionOnScreen()) {
+        const Capture capture = answers->capture(m_skipPressed);
+        run.recordAnswer(capture, *m_report, [this](int box) {
+            return box == 0 ? RxVopr->rtf() : answers->RxOtv[std::clamp(box, 1, 8) - 1]->rtf();
+        });
+    }
+    answers->clear();
+    RxVopr->clear();
+
+    const TestRun::Next next = run.advance(*m_report, m_ctx.clock());
+    const bool skipped = m_skipPressed;
+    m_skipPressed = false;
+    if (next == TestRun::Next::Ended) {
+        endRun();
+        return;
+    }
+    if (run.current() > 1)
+        playChoice(skipped ? u"sndSkip"_qs : u"sndNext"_qs);
+    focusAnswers();
+    gbTop->setTitle(run.questionCaption());
+
+    const QuestionState &q = run.question();
+    m_readError = next == TestRun::Next::ReadError;
+    if (m_readError) {
+        // The load stopped at the failed check: from the matching lists on, the controls
+        // are already this record's; before them they stay as the last question left them.
+        if (run.readError() >= QuestionSetup::Error::TooFewLines)
+            answers->showControls(q);
+        RxVopr->setPlainText(u"Ошибка чтения вопроса!"_qs);
+        return;
+    }
+
+    answers->showControls(q);
+    const int height = q.questionHeight(m_frame);
+    const QList<int> sizes = Splitter1->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    Splitter1->setSizes({height, std::max(0, total - height)});
+    gbRx->setTitle(q.answerGroupCaption());
+    answers->lay(q);
+    loadTexts();
+}
+
+void TestForm::loadTexts()
+{
+    const QuestionState &q = m_run->question();
+    const QString &folder = m_run->folder();
+    RxVopr->load(TestFolder::questionTextPath(folder, q.number));
+    for (int k = 1; k <= std::clamp(q.shown, 0, 8); ++k)
+        answers->RxOtv[k - 1]->load(TestFolder::answerTextPath(folder, q.number, k));
+    if (!q.typed())
+        return;
+    TextBox *box = answers->typingBox();
+    if (q.verified)
+        box->clear();
+    box->moveCursor(QTextCursor::End);
+    box->setFocus();
+    box->document()->clearUndoRedoStacks();
+    m_run->setInitialTyping(box->toPlainText());
+}
+
+void TestForm::endRun()
+{
+    m_ended = true;
+    m_ticker->stop();
+    // A box still open (the time ran out under it) has nothing left to ask.
+    for (QDialog *box : findChildren<QDialog *>())
+        if (box->isVisible())
+            box->reject();
+    m_ctx.play(u"sndStop"_qs, SoundPlayer::Missing::Quiet);
+    setWindowTitle(QString());
+    gbTop->setTitle(QString());
+    butStartTest->hide();
+    sbSkip->hide();
+    sbDopInf->hide();
+
+    m_run->finish(m_ctx.clock().now());
+    m_ctx.dialogs().messageWindow(u"Тест закончен!"_qs, m_run->endMessage());
+    m_closeDone = true;
+    if (!m_inClose)
+        close();
+}
+
+void TestForm::tick()
+{
+    if (!runGoesOn())
+        return;
+    const bool timeOut = m_run->tick();
+    showClock();
+    if (timeOut)
+        loadNext();
+}
+
+void TestForm::showClock()
+{
+    stbrPanels[1]->setText(m_run->elapsedText());
+    stbrPanels[3]->setText(m_run->remainingText());
+}
+
+// --- Commands ---
+
+void TestForm::choose(int a)
+{
+    if (!runGoesOn())
+        return;
+    if (answers->choose(m_run->question(), a))
+        playChoice(u"sndSelect"_qs);
+}
+
+void TestForm::answer()
+{
+    if (!running()) {
+        close();
+        return;
+    }
+    // A record that failed to load may offer nothing to choose: the participant must still
+    // be able to go on, so its answer is taken as it stands.
+    const Judge::AnswerCheck check = m_readError
+        ? Judge::AnswerCheck::Accepted
+        : Judge::checkAnswer(m_run->question(), answers->capture(false));
+    if (check == Judge::AnswerCheck::Accepted) {
+        loadNext();
+        return;
+    }
+    inform(Judge::answerCheckText(check));
+    if (check == Judge::AnswerCheck::TypeAnswer && runGoesOn())
+        answers->typingBox()->setFocus();
+}
+
+void TestForm::skip()
+{
+    if (!running() || !sbSkip->isVisibleTo(this))
+        return;
+    if (!ask(u"Пропустить вопрос?"_qs, true) || !runGoesOn())
+        return;
+    if (m_run->question().typed())
+        answers->typingBox()->setPlainText(m_run->question().initialTyping);
+    m_skipPressed = true;
+    loadNext();
+}
+
+void TestForm::requestStop()
+{
+    if (running())
+        close();
+}
+
+void TestForm::askStop()
+{
+    if (!ask(u"Тест не закончен!\rВы хотите остановить тест?"_qs, false) || !runGoesOn())
+        return;
+    m_run->stop();
+    loadNext();
+}
+
+void TestForm::additionalInfo()
+{
+    if (!runGoesOn() || !sbDopInf->isVisibleTo(this))
+        return;
+    m_ctx.dialogs().messageWindow(u"Информация к текущему вопросу"_qs, m_run->question().description);
+}
+
+void TestForm::toggleFullScreen()
+{
+    m_fullScreen = !m_fullScreen;
+    applyGeometry();
+}
+
+void TestForm::applyGeometry()
+{
+    if (m_fullScreen) {
+        setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowFullScreen);
+    } else {
+        setWindowState(windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
+        setGeometry(m_normal);
+    }
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
+}
+
+void TestForm::focusAnswers()
+{
+    gbRx->setFocus();
+}
+
+void TestForm::playChoice(const QString &name)
+{
+    if (cbZv->isChecked())
+        m_ctx.play(name);
+}
+
+bool TestForm::ask(const QString &text, bool yesByDefault)
+{
+    if (cbZv->isChecked())
+        m_ctx.sound().beep();
+    return m_ctx.dialogs().question(kTitle, text, Buttons::YesNo, Icon::Question,
+                                    yesByDefault ? Answer::Yes : Answer::No)
+        == Answer::Yes;
+}
+
+void TestForm::inform(const QString &text)
+{
+    if (cbZv->isChecked())
+        m_ctx.sound().beep();
+    m_ctx.dialogs().information(kTitle, text);
+}
+
+// --- Events ---
+
+bool TestForm::typingKey(QKeyEvent *event)
+{
+    const int key = event->key();
+    bool swallow = key == Qt::Key_Insert
+        || ((event->modifiers() & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_X);
+    // A checked word is one line; free text may have several.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && runGoesOn() && m_run->question().verified)
+        swallow = true;
+    if (swallow)
+        m_ctx.sound().beep();
+    return swallow;
+}
+
+bool TestForm::windowKey(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key >= Qt::Key_1 && key <= Qt::Key_8) {
+        // Typing takes its digits.
+        if (!runGoesOn() || m_run->question().typed())
+            return false;
+        const QuestionState &q = m_run->question();
+        const int k = key - Qt::Key_0;
+        if (k <= q.answerCount && k <= q.order.size())
+            choose(q.order[k - 1]);
+        else
+            m_ctx.sound().beep();
+        return true;
+    }
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    switch (key) {
+    case Qt::Key_Pause:
+        skip();
+        return true;
+    case Qt::Key_F2:
+        cbZv->toggle();
+        return true;
+    case Qt::Key_F3:
+        additionalInfo();
+        return true;
+    case Qt::Key_F5:
+        applyGeometry();
+        return true;
+    case Qt::Key_F7:
+    case Qt::Key_F8:
+        answers->scrollBy(key == Qt::Key_F7 ? -1 : 1, shift);
+        if (shift)
+            playChoice(u"sndBook"_qs);
+        return true;
+    case Qt::Key_F9:
+        answer();
+        return true;
+    case Qt::Key_F11:
+        toggleFullScreen();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TestForm::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == answers->typingBox() && answers->typingBox()->typing() && typingKey(key))
+            return true;
+        if (windowKey(key))
+            return true;
+        break;
+    }
+    case QEvent::Resize:
+        if (watched == panBottom) {
+            const QSize b = butStartTest->sizeHint().expandedTo(butStartTest->minimumSize());
+            butStartTest->setGeometry((panBottom->width() - b.width()) / 2, (panBottom->height() - b.height()) / 2,
+                                      b.width(), b.height());
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        // The question text is read, not selected: a press only returns the focus to the answers.
+        if (watched == RxVopr->viewport()) {
+            focusAnswers();
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (watched == RxVopr->viewport()) {
+            focusAnswers();
+            return true;
+        }
+        if (watched == stbr || watched == panBottom) {
+            applyGeometry();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TestForm::keyPressEvent(QKeyEvent *event)
+{
+    if (!windowKey(event))
+        QWidget::keyPressEvent(event);
+}
+
+void TestForm::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    applyGeometry();
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void TestForm::closeEvent(QCloseEvent *event)
+{
+    if (running()) {
+        // The run goes on unless the participant confirms the stop, which ends it.
+        event->ignore();
+        if (m_inClose)
+            return;
+        m_inClose = true;
+        askStop();
+        m_inClose = false;
+        if (running() || !m_closeDone)
+            return;
+    }
+    event->accept();
+    m_fullScreen = false;
+    setWindowState(windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
+    setGeometry(m_normal);
+    if (m_closeDone) {
+        m_closeDone = false;
+        hide();
+        emit finished();
+    }
+}
