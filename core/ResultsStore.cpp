@@ -211,7 +211,7 @@ ResultsStore::SaveResult ResultsStore::save(const SaveRequest &request, const Re
         return r;
     }
     r.saveLines = saveLines(r.reportPath, request.now);
-    const QByteArray rtf = report(r.saveLines);
+    const QByteArray rtf = report ? report(r.saveLines) : QByteArray();
 
     // Created exclusively: of two workstations racing for one name only one gets it.
     QFile file(r.reportPath);

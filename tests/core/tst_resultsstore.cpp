@@ -19,6 +19,7 @@ private slots:
     void firstSaveOfTheDayCreatesEverything();
     void secondSaveNumbersOnAndKeepsOneEmptyLine();
     void nameTakenIsNeverOverwritten();
+    void reportNeverWrittenThroughALink();
     void folderFailures_data();
     void folderFailures();
     void counterKeepsOtherComputersKeys();
@@ -172,6 +173,26 @@ void TestResultsStore::nameTakenIsNeverOverwritten()
     QCOMPARE(fixture::readAll(home.where.testResultDir() + u"CompID_07-Num_01.rtf"_qs), first);
     QCOMPARE(fixture::readAll(home.where.logPath()), logBefore);
     QCOMPARE(counterOnDisk(home.where, 7), 1);
+}
+
+void TestResultsStore::reportNeverWrittenThroughALink()
+{
+    // A link left in the report's place (dangling, so the name looks free) must not be
+    // followed: the save fails with the system's message, can be tried again, and nothing
+    // is logged or counted.
+    Home home;
+    QVERIFY(ResultsStore::tryMkDir(home.where, home.testFolder));
+    const QString target = home.dir.filePath("elsewhere.rtf");
+    QVERIFY(QFile::link(target, home.where.testResultDir() + u"CompID_07-Num_01.rtf"_qs));
+    Report report;
+    const auto r = ResultsStore::save(home.request(7, 0), report.writer());
+    QCOMPARE(r.status, ResultsStore::SaveStatus::ReportError);
+    QVERIFY(r.retryByHand());
+    QVERIFY(!r.message.isEmpty());
+    QVERIFY(!QFileInfo::exists(target));
+    QVERIFY(!QFileInfo::exists(home.where.logPath()));
+    QCOMPARE(r.counter, 0);
+    QCOMPARE(counterOnDisk(home.where, 7), 0);
 }
 
 void TestResultsStore::folderFailures_data()
