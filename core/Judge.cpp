@@ -65,6 +65,9 @@ Judgement Judge::judge(RunScore &score, const QuestionState &q, const Capture &c
     for (int i = 0; i < n; ++i)
         if (j.chosen[i] != j.key[i])
             j.wrong = true;
+    // A broken first question leaves no answers to compare: it must not count as right.
+    if (n == 0)
+        j.wrong = true;
 
     // Unverified typing is neither right nor wrong and carries no points.
     if (j.unverifiedTyping())
@@ -134,6 +137,10 @@ Judge::AnswerCheck Judge::checkAnswer(const QuestionState &q, const Capture &cap
 {
     if (q.typed())
         return capture.typed.trimmed() != q.initialTyping ? AnswerCheck::Accepted : AnswerCheck::TypeAnswer;
+
+    // A broken first question shows no answers at all; there is nothing to choose.
+    if (q.kind != QuestionKind::Matching && q.shown == 0)
+        return AnswerCheck::Accepted;
 
     bool answered = false;
     if (q.kind == QuestionKind::Matching) {
