@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
@@ -106,10 +107,10 @@ void StartForm::buildWindow()
         leg->addWidget(mark, i, 0);
         leg->addWidget(new QLabel(legendText[i], legend), i, 1);
     }
-    sbHelp = new QPushButton(u"?"_qs, panTop);
+    sbHelp = new QPushButton(style()->standardIcon(QStyle::SP_MessageBoxInformation), QString(), panTop);
     sbHelp->setToolTip(u"О программе, настройки теста"_qs);
     sbHelp->setFixedWidth(32);
-    sbExp = new QPushButton(u"Э"_qs, panTop);
+    sbExp = new QPushButton(style()->standardIcon(QStyle::SP_DriveNetIcon), QString(), panTop);
     sbExp->setToolTip(u"Включен режим экспорта настроек"_qs);
     sbExp->setFixedWidth(32);
     sbExp->hide();
@@ -146,14 +147,14 @@ void StartForm::buildWindow()
     auto *bottom = new QHBoxLayout(panBottom);
     BitBtnClose = new QPushButton(u"Выход"_qs, panBottom);
     BitBtnClose->setToolTip(u"Закрыть программу"_qs);
-    BitBtnMinim = new QPushButton(u"_"_qs, panBottom);
+    BitBtnMinim = new QPushButton(style()->standardIcon(QStyle::SP_TitleBarMinButton), QString(), panBottom);
     BitBtnMinim->setToolTip(u"Свернуть"_qs);
     BitBtnMinim->setFixedWidth(32);
-    sbRefrRx = new QPushButton(u"↻"_qs, panBottom);
+    sbRefrRx = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), QString(), panBottom);
     sbRefrRx->setToolTip(u"Обновить текст результатов: F5"_qs);
-    sbHome = new QPushButton(u"⇞"_qs, panBottom);
+    sbHome = new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), QString(), panBottom);
     sbHome->setToolTip(u"Прокрутка на начало текста: Home"_qs);
-    sbEnd = new QPushButton(u"⇟"_qs, panBottom);
+    sbEnd = new QPushButton(style()->standardIcon(QStyle::SP_ArrowDown), QString(), panBottom);
     sbEnd->setToolTip(u"Прокрутка на конец текста: End"_qs);
     for (QPushButton *b : {sbRefrRx, sbHome, sbEnd})
         b->setFixedWidth(32);
@@ -164,7 +165,7 @@ void StartForm::buildWindow()
     BitBtnOK = new QPushButton(u"Начать тест"_qs, panBottom);
     bold(BitBtnOK);
     BitBtnOK->setMinimumWidth(140);
-    sbMaxx = new QPushButton(u"⛶"_qs, panBottom);
+    sbMaxx = new QPushButton(style()->standardIcon(QStyle::SP_TitleBarMaxButton), QString(), panBottom);
     sbMaxx->setToolTip(u"На весь экран/нормально: F11"_qs);
     sbMaxx->setFixedWidth(32);
     bottom->addWidget(BitBtnClose);
@@ -358,8 +359,6 @@ void StartForm::testChosen()
 {
     if (m_busy)
         return;
-    Image1->show();
-    RxRes->hide();
     static_cast<QStackedLayout *>(panCenter->layout())->setCurrentWidget(Image1);
     const int index = comb->currentIndex();
     auto noTest = [this] {

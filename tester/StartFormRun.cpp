@@ -108,8 +108,6 @@ void StartForm::runFinished()
     show();
     activateWindow();
     m_composer->finalBlock(m_run.endState(), m_participant.name, comb->currentText(), m_run.texts());
-    Image1->hide();
-    RxRes->show();
     static_cast<QStackedLayout *>(panCenter->layout())->setCurrentWidget(RxRes);
     setButsav(1);
     RxRes->verticalScrollBar()->setValue(0);
