@@ -186,9 +186,9 @@ void writeTest(const QString &category, const QString &folderName, const QString
     IniFile app(TestFolder::filePath(folder, TestFolder::kAppIni));
     IniFile points(TestFolder::filePath(folder, TestFolder::kPointsIni));
     for (int i = 0; i < ds.size(); ++i)
-        app.writeString(u"DESC", u"DS" + QString::number(i + 1), ds[i]);
+        app.writeString(u"DESC", u"DS"_qs + QString::number(i + 1), ds[i]);
     for (int i = 0; i < bl.size(); ++i)
-        app.writeInt(u"DESC", u"BL" + QString::number(i + 1), bl[i]);
+        app.writeInt(u"DESC", u"BL"_qs + QString::number(i + 1), bl[i]);
 
     for (int n = 1; n <= questions.size(); ++n) {
         const Question &q = questions[n - 1];
@@ -206,9 +206,9 @@ void writeTest(const QString &category, const QString &folderName, const QString
             ini.writeInt(s, u"HEI0", q.questionHeight);
         for (int k = 1; k <= count; ++k) {
             if (k <= q.otv.size())
-                ini.writeString(s, u"OTV" + QString::number(k), q.otv[k - 1]);
+                ini.writeString(s, u"OTV"_qs + QString::number(k), q.otv[k - 1]);
             if (k <= q.heights.size() && q.heights[k - 1] > 0)
-                ini.writeInt(s, u"HEI" + QString::number(k), q.heights[k - 1]);
+                ini.writeInt(s, u"HEI"_qs + QString::number(k), q.heights[k - 1]);
         }
         writeBytes(TestFolder::questionTextPath(folder, n), rtfText(q.text, q.questionPictures, 13));
         for (int k = 1; k <= count; ++k) {
@@ -222,11 +222,11 @@ void writeTest(const QString &category, const QString &folderName, const QString
                 list.lines[i] = q.list[i];
             list.orig = q.strict;
             for (int i = 0; i < 16; ++i)
-                app.writeString(s, u"STV" + QString::number(i), list.lines[i]);
+                app.writeString(s, u"STV"_qs + QString::number(i), list.lines[i]);
             app.writeBool(s, u"STVORIG", list.orig);
         }
         for (int k = 1; k <= q.table.size(); ++k)
-            points.writeInt(s, u"BLSTBL" + QString::number(k), q.table[k - 1]);
+            points.writeInt(s, u"BLSTBL"_qs + QString::number(k), q.table[k - 1]);
     }
     if (!ini.save(&error) || !app.save(&error) || (points.sections().size() && !points.save(&error))) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
@@ -234,7 +234,6 @@ void writeTest(const QString &category, const QString &folderName, const QString
     }
 }
 
-QString b(const QString &t) { return u"<b>"_qs + t + u"</b>"_qs; }
 
 void physics()
 {
