@@ -48,7 +48,8 @@ public:
     static QString counterKey(int compId);
     // The day counter as result.ini holds it now; 0 when the file or key is missing.
     static int readDayCounter(const Location &where, int compId);
-    // Writes only this computer's key; other computers' keys in the file are kept.
+    // Writes only this computer's key; other computers' keys in the file are kept, also
+    // when they write at the same moment (the rewrite is done under a lock file beside it).
     static bool writeDayCounter(const Location &where, int compId, int value, QString *error = nullptr);
     // A run may start only while the counter is 0..98.
     static bool canStartRun(int counter) { return counter >= 0 && counter < kLimit; }

@@ -6,6 +6,7 @@
 #include "ResultsStore.h"
 #include "TesterSettings.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -23,6 +24,7 @@ private slots:
     void folderFailures_data();
     void folderFailures();
     void counterKeepsOtherComputersKeys();
+    void countersOfComputersSavingAtOnceAreAllKept();
     void logFailureStillRaisesTheCounter();
     void saveAfterMidnightUsesTheStartDay();
     void saveTypes_data();
@@ -245,6 +247,34 @@ void TestResultsStore::counterKeepsOtherComputersKeys()
     QCOMPARE(counterOnDisk(home.where, 7), 40);
     QCOMPARE(cp1251::decode(fixture::readAll(home.where.counterPath())),
              u"[MAIN]\r\nLST3=5\r\nLST12=x\r\nLST7=40\r\n"_qs);
+}
+
+void TestResultsStore::countersOfComputersSavingAtOnceAreAllKept()
+{
+    // A class finishing a test together: each computer rewrites result.ini for its own key
+    // at the same moment. Without a lock, one rewrite replaced the file another had just
+    // written, and a lost key later sent that computer back onto an existing report's name.
+    const int processes = 6, writes = 30;
+    QTemporaryDir dir;
+    const ResultsStore::Location where{dir.path() + u'/', u"day"_qs, u"category"_qs, u"test"_qs};
+    QVERIFY(QDir().mkpath(where.testResultDir()));
+    const qint64 start = QDateTime::currentMSecsSinceEpoch() + 400;
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int p = 1; p <= processes; ++p) {
+        auto proc = std::make_unique<QProcess>();
+        proc->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        proc->start(QStringLiteral(COUNTERWRITER),
+                    {where.resultsDir, QString::number(p), QString::number(writes), QString::number(start)});
+        QVERIFY2(proc->waitForStarted(), qPrintable(proc->errorString()));
+        procs.push_back(std::move(proc));
+    }
+    for (auto &proc : procs) {
+        QVERIFY(proc->waitForFinished(60000));
+        QCOMPARE(proc->exitCode(), 0);
+    }
+    for (int p = 1; p <= processes; ++p)
+        QCOMPARE(counterOnDisk(where, p), writes);
+    QVERIFY(!QFileInfo::exists(where.counterPath() + u".lock"_qs));
 }
 
 void TestResultsStore::logFailureStillRaisesTheCounter()
