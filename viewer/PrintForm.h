@@ -1,0 +1,93 @@
+#pragma once
+// @short The viewer's editor and print window: extracts of reports to format, print or save.
+
+#include <QDialog>
+
+class FindDialog;
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class RichTextBox;
+class QTimer;
+class QToolButton;
+class ViewForm;
+
+// Made once at start and shown modally with F2; it keeps its text for the whole run. Saves
+// go to a new file in the program folder's Save folder, named by the time of the save.
+class PrintForm : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int kDesignWidth = 696;
+    static constexpr int kDesignHeight = 460;
+
+    explicit PrintForm(ViewForm *main);
+
+    bool isEmpty() const;
+    bool plainMode() const;
+
+    // Ctrl+S: asks, then writes Save/LK<date>_<time>.rtf or .txt. The path written, or empty.
+    QString save();
+    // Ctrl+P: asks, then prints on the default printer. True when printed.
+    bool print();
+    void openFolder();
+    void switchFormat(); // asks first
+    void toggleWrap();
+    void chooseFont();
+    void chooseColor();
+    void toggleBold();
+    void toggleItalic();
+    void toggleUnderline();
+    void pasteSelected();
+    void selectAllText();
+    void caretTo(bool end);
+    void startFind();
+    void findNext();
+    void startReplace();
+    void showInfo();
+    void toggleSize();
+    bool isLarge() const { return m_large; }
+    void setAlignment(Qt::Alignment a);
+
+    // Tests print into a PDF file instead of on a printer.
+    void setPrintToFile(const QString &pdfPath) { m_pdfPath = pdfPath; }
+    // The rest position of the style mark and where it is now.
+    int markRest() const { return m_markRest; }
+
+    RichTextBox *RxPrint = nullptr;
+    QFrame *panTop = nullptr;
+    QFrame *panBottom = nullptr;
+    QToolButton *sbSave = nullptr, *sbPrint = nullptr, *sbExpl = nullptr;
+    QToolButton *sbFont = nullptr, *sbCol = nullptr, *sbBold = nullptr, *sbItalic = nullptr, *sbUnderline = nullptr;
+    QToolButton *sbPaste = nullptr, *sbSelAll = nullptr, *sbUndo = nullptr, *sbRedo = nullptr, *sbMaxx = nullptr;
+    QLabel *im = nullptr;
+    QTimer *timStyle = nullptr;
+    QMenu *menuText = nullptr;
+    QMenu *menuAlign = nullptr;
+    QAction *miWrap = nullptr, *miUndo = nullptr, *miCopy = nullptr, *miCut = nullptr, *miDelete = nullptr,
+            *miPaste = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildButtons();
+    void buildMenu();
+    bool handleKey(QKeyEvent *event);
+    void textMenu(const QPoint &globalPos);
+    void updateCaption();
+    bool needSelection();
+    void markStyle(bool on);
+    FindDialog *findDialog();
+
+    ViewForm *m_main;
+    FindDialog *m_find = nullptr;
+    bool m_large = false;
+    QRect m_normal;
+    int m_markRest = 0;
+    QString m_pdfPath;
+};
