@@ -23,7 +23,7 @@ struct RunScore
 // What the participant did with the question on screen, as plain data taken from the controls.
 struct Capture
 {
-    bool skipped = false;
+    bool skipped = false;           // the skip was confirmed; judging counts it as skipped
     std::array<bool, 8> taken{};    // F, R: check box or radio button of answer k+1 is on
     std::array<int, 8> selected{-1, -1, -1, -1, -1, -1, -1, -1}; // S: line chosen in list k+1, -1 none
     QString typed;                  // typing: the text of the typing box

@@ -6,6 +6,13 @@
 // clock; at the end the run totals the points and composes the end texts and the log tail.
 // Files of the test folder are read when the run needs them, as the tester always did: a
 // record when it is shown, the points table when it is judged, the result texts at the end.
+//
+// The question window's move to the next question (after an answer, a confirmed skip, a
+// confirmed stop or the end of time) is:
+//     if (run.questionOnScreen()) run.recordAnswer(capture, composer, boxRtf);
+//     clear the controls;
+//     switch (run.advance(composer, clock)) { Ended: run.finish(now), end message; ... }
+// A modal box may return after the time ran out and ended the run: check finished().
 
 #include "Clock.h"
 #include "Judge.h"

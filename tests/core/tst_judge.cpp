@@ -9,18 +9,18 @@ namespace {
 
 // A question in a few letters: kind letter, answer count, then the eight marks as the record
 // holds them (RES for F and R, SOOTV for S): "F4 VNVNNNNN", "S3 210NNNNN", "Z1", "V1".
-QuestionState question(const QString &spec, const QStringList &words = {}, bool strict = false)
+QuestionState question(const QString &code, const QStringList &words = {}, bool strict = false)
 {
     QuestionState q;
     q.number = 7;
-    const QChar kind = spec[0];
-    q.answerCount = spec.mid(1, 1).toInt();
+    const QChar kind = code[0];
+    q.answerCount = code.mid(1, 1).toInt();
     q.kind = kind == u'F' ? QuestionKind::Boxes
         : kind == u'R'    ? QuestionKind::Radio
         : kind == u'S'    ? QuestionKind::Matching
                           : QuestionKind::Typed;
     q.verified = kind == u'Z';
-    const QString marks = q.typed() ? u"99999999"_qs : spec.mid(3, 8);
+    const QString marks = q.typed() ? u"99999999"_qs : code.mid(3, 8);
     for (int k = 0; k < 8; ++k)
         q.key[k] = q.kind == QuestionKind::Boxes || q.kind == QuestionKind::Radio ? (marks[k] == u'V' ? 1 : 0)
                                                                                   : marks[k].unicode() - 48;
@@ -31,10 +31,10 @@ QuestionState question(const QString &spec, const QStringList &words = {}, bool 
 }
 
 // What the participant did: "skip", "take 1 3", "match 2 1 0", "type text".
-Capture capture(const QString &spec)
+Capture capture(const QString &code)
 {
     Capture c;
-    const QStringList parts = spec.split(u' ');
+    const QStringList parts = code.split(u' ');
     if (parts[0] == u"skip")
         c.skipped = true;
     else if (parts[0] == u"take")
@@ -44,7 +44,7 @@ Capture capture(const QString &spec)
         for (int i = 1; i < parts.size(); ++i)
             c.selected[i - 1] = parts[i].toInt();
     else if (parts[0] == u"type")
-        c.typed = spec.mid(5);
+        c.typed = code.mid(5);
     return c;
 }
 

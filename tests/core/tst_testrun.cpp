@@ -14,9 +14,9 @@
 namespace {
 
 // A record section of test.ini: "R3 NVNNNNNN 10" is kind, answer count, RES and BLS.
-QString rec(int number, const QString &spec, const QString &extra = {})
+QString rec(int number, const QString &code, const QString &extra = {})
 {
-    const QStringList p = spec.split(u' ');
+    const QStringList p = code.split(u' ');
     QString s = QStringLiteral("[%1]\r\nSTS=+\r\nVPR=Вопрос %2\r\nFLG=%3\r\nCNT=%4\r\n")
                     .arg(number, 2, 10, QLatin1Char('0')).arg(number).arg(p[0].left(1)).arg(p[0].mid(1));
     if (p.size() > 1)
