@@ -101,9 +101,9 @@ void RtfDocumentBuilder::finish(const RtfParaProps &para)
     if (m_table)
         leaveTable();
     if (m_afterParagraph) {
-        // The last \par of a document ends its last paragraph; it opens no new one.
-        if (m_cursor.block().length() == 1)
-            m_cursor.deletePreviousChar();
+        // The last \par of a document ends its last paragraph; it opens no new one, also
+        // when the document is a fragment pasted in the middle of a line.
+        m_cursor.deletePreviousChar();
     } else {
         applyBlockFormat(para);
     }
@@ -185,6 +185,7 @@ void RtfDocumentBuilder::leaveTable()
     m_cellEnded = false;
     m_rowEnded = false;
     m_blockKnown = false;
+    m_afterParagraph = false;
 }
 
 void RtfDocumentBuilder::flush()

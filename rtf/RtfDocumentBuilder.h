@@ -81,7 +81,7 @@ public:
     void endParagraph(const RtfParaProps &para);
     void endCell(const RtfParaProps &para);
     void endRow();
-    /// Ends the last paragraph; a trailing empty one left by a final \par is dropped.
+    /// Ends the last paragraph; the break of a final \par is taken back.
     void finish(const RtfParaProps &para);
     /// Where the next insertion would go.
     int position() const { return m_cursor.position(); }
