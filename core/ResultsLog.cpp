@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <numeric>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -257,7 +258,7 @@ ResultsLog::Error ResultsLog::loadFile(const QString &path)
     }
     // The file is read as it is now: records appended meanwhile wait for the next reading.
     const qint64 size = f.size();
-    if (size > kMaxFileSize) {
+    if (size > kMaxFileSize || !roomFor(size)) {
         err.kind = ErrorKind::TooLarge;
         return err;
     }
@@ -303,7 +304,7 @@ ResultsLog::Error ResultsLog::load(QByteArrayView bytes, const QString &fileName
 {
     Error err;
     err.fileName = fileName;
-    if (bytes.size() > kMaxFileSize) {
+    if (bytes.size() > kMaxFileSize || !roomFor(bytes.size())) {
         err.kind = ErrorKind::TooLarge;
         return err;
     }
@@ -320,6 +321,12 @@ ResultsLog::Error ResultsLog::load(QByteArrayView bytes, const QString &fileName
     if (ok && !reader.inTable)
         err.kind = ErrorKind::NoTable;
     return err;
+}
+
+bool ResultsLog::roomFor(qint64 bytes) const
+{
+    // Cells are 32-bit offsets into the text of every log read so far.
+    return m_text.size() + bytes <= qint64(std::numeric_limits<quint32>::max());
 }
 
 void ResultsLog::finish(Reader &reader)

@@ -111,6 +111,7 @@ private:
     struct Reader;
     bool parse(Reader &reader, QByteArrayView lines, Error &err);
     void finish(Reader &reader);
+    bool roomFor(qint64 bytes) const;
 
     QString m_text; // the shown fields of every log read, decoded
     QVector<Row> m_rows;
