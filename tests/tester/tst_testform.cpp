@@ -55,6 +55,26 @@ void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     QTest::keyClick(static_cast<QWidget *>(nullptr), key, mods);
 }
 
+// Scripted boxes that keep a question open for some seconds of the clock, as a participant
+// who thinks before answering does.
+class ThinkingDialogs : public ScriptedDialogs
+{
+public:
+    explicit ThinkingDialogs(FixedClock &clock) : m_clock(clock) {}
+    int secondsPerQuestion = 0;
+
+protected:
+    Answer askQuestion(const QString &title, const QString &text, Buttons buttons, Icon icon,
+                       Answer defaultAnswer) override
+    {
+        m_clock.advance(secondsPerQuestion);
+        return ScriptedDialogs::askQuestion(title, text, buttons, icon, defaultAnswer);
+    }
+
+private:
+    FixedClock &m_clock;
+};
+
 // One test folder, a program folder with the run's sounds, scripted services and the window.
 class Harness
 {
@@ -75,8 +95,9 @@ public:
             for (int k = 1; k <= 8; ++k)
                 write(TestFolder::answerTextPath(folder, n, k), u"A%1.%2 Ответ %2"_qs.arg(n).arg(k));
         }
-        ctx = std::make_unique<TesterContext>(TesterContext{.programDir = program, .identity = {}, .settings = {}, .start = {},
-                                                                .services = services.services()});
+        ctx = std::make_unique<TesterContext>(
+            TesterContext{.programDir = program, .identity = {}, .settings = {}, .start = {},
+                          .services = {dialogs, services.sound, services.shell, services.clock}});
         form = std::make_unique<TestForm>(*ctx);
         QObject::connect(&services.sound, &SoundPlayer::played, [this](const QString &path) {
             sounds.append(QFileInfo(path).baseName());
@@ -130,11 +151,12 @@ public:
     }
 
     QString panel(int i) const { return form->stbrPanels[i]->text(); }
-    QList<ScriptedDialogs::Call> calls(ScriptedDialogs::Kind kind) const { return services.dialogs.calls(kind); }
+    QList<ScriptedDialogs::Call> calls(ScriptedDialogs::Kind kind) const { return dialogs.calls(kind); }
 
     QTemporaryDir dir;
     QString program, folder;
     ScriptedServices services;
+    ThinkingDialogs dialogs{services.clock};
     std::unique_ptr<TesterContext> ctx;
     std::unique_ptr<TestForm> form;
     RunOptions options;
@@ -168,6 +190,8 @@ private slots:
     void answerRefused_data();
     void answerRefused();
     void timeLimit();
+    void timeRunsOutUnderABox_data();
+    void timeRunsOutUnderABox();
     void stopping_data();
     void stopping();
     void readError_data();
@@ -241,11 +265,11 @@ void TestTestForm::answerKinds()
     QCOMPARE(h.form->gbTop->title(), u"Вопрос  1  из  1"_qs);
     QCOMPARE(h.panel(4), u"Иванов Иван, 7Б"_qs);
     if (script.contains(u"Pause"))
-        h.services.dialogs.yes();
+        h.dialogs.yes();
 
     h.keys(script);
 
-    QCOMPARE(h.services.dialogs.errors(), QStringList());
+    QCOMPARE(h.dialogs.errors(), QStringList());
     QCOMPARE(h.finished, 1);
     QVERIFY(!h.form->isVisible());
     QVERIFY(!h.form->running());
@@ -361,6 +385,41 @@ void TestTestForm::timeLimit()
     QCOMPARE(h.calls(ScriptedDialogs::Kind::MessageWindow).size(), 1);
 }
 
+void TestTestForm::timeRunsOutUnderABox_data()
+{
+    QTest::addColumn<bool>("stop"); // the box is the stop question, else the skip question
+    QTest::newRow("skip question") << false;
+    QTest::newRow("stop question") << true;
+}
+
+// The clock goes on while a box is open. When the time runs out under it, the run ends there;
+// the participant's late Yes must neither judge a question nor end the run a second time.
+void TestTestForm::timeRunsOutUnderABox()
+{
+    QFETCH(bool, stop);
+    Harness h(record(1, u"F"_qs, 2, u"VNNNNNNN"_qs) + record(2, u"F"_qs, 2, u"VNNNNNNN"_qs));
+    h.options.limTime = true;
+    h.options.cntTime = 1;
+    h.options.skip = true;
+    QVERIFY(h.begin());
+    h.services.clock.advance(30);
+    h.keys(u"1"_qs);
+    h.dialogs.secondsPerQuestion = 40;
+    h.dialogs.yes();
+    if (stop)
+        h.form->close();
+    else
+        press(Qt::Key_Pause);
+
+    QCOMPARE(h.finished, 1);
+    QCOMPARE(h.run.endState(), 2);
+    QCOMPARE(h.run.score().answered, 0);
+    QCOMPARE(h.run.score().skipped, 0);
+    QCOMPARE(h.calls(ScriptedDialogs::Kind::MessageWindow).size(), 1);
+    QVERIFY(!h.form->isVisible());
+    QVERIFY(!h.recorder.text().contains(u"Вопрос: 1"_qs));
+}
+
 void TestTestForm::stopping_data()
 {
     QTest::addColumn<bool>("fromStartWindow");
@@ -382,7 +441,7 @@ void TestTestForm::stopping()
     QVERIFY(h.begin());
     h.services.clock.advance(3);
     h.keys(u"1 F9 2"_qs);
-    confirmed ? h.services.dialogs.yes() : h.services.dialogs.no();
+    confirmed ? h.dialogs.yes() : h.dialogs.no();
     if (fromStartWindow)
         h.form->requestStop();
     else
@@ -616,7 +675,7 @@ void TestTestForm::windowKeysAndSounds()
 
     // Pause skips after the question (Yes by default); the next question comes with the skip sound.
     h.sounds.clear();
-    h.services.dialogs.yes();
+    h.dialogs.yes();
     press(Qt::Key_Pause);
     const auto asked = h.calls(ScriptedDialogs::Kind::Question);
     QCOMPARE(asked.size(), 1);
@@ -625,7 +684,7 @@ void TestTestForm::windowKeysAndSounds()
     QCOMPARE(h.run.current(), 2);
     QCOMPARE(h.sounds, QStringList{u"sndSkip"_qs});
     // A refused skip changes nothing.
-    h.services.dialogs.no();
+    h.dialogs.no();
     press(Qt::Key_Pause);
     QCOMPARE(h.run.current(), 2);
     QCOMPARE(h.run.score().skipped, 1);
@@ -636,7 +695,7 @@ void TestTestForm::windowKeysAndSounds()
     QTest::mouseClick(form.butStartTest, Qt::LeftButton);
     QCOMPARE(h.finished, 1);
     QCOMPARE(h.run.score().right, 2);
-    QCOMPARE(h.services.dialogs.errors(), QStringList());
+    QCOMPARE(h.dialogs.errors(), QStringList());
 }
 
 void TestTestForm::layout_data()
