@@ -184,9 +184,16 @@ void ViewForm::buildTop()
     labLegend->setObjectName(QStringLiteral("labLegend"));
 
     // Each colour stands level with the line of the legend it explains.
+    const int line = labLegend->fontMetrics().lineSpacing();
+    for (QLabel *l : {labGreen, labRed, labBlue}) {
+        l->setFixedHeight(line);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    }
+    labLegend->setFixedHeight(3 * line);
     auto *legend = new QGridLayout;
     legend->setVerticalSpacing(0);
     legend->setHorizontalSpacing(6);
+    legend->setAlignment(Qt::AlignVCenter);
     legend->addWidget(labGreen, 0, 0);
     legend->addWidget(labRed, 1, 0);
     legend->addWidget(labBlue, 2, 0);
