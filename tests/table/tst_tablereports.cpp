@@ -1,13 +1,16 @@
 // Covers what the results table makes of selected rows and how it keeps its settings: the
 // report window (kinds, fonts, saving without overwriting, printing, the Save folder) and
 // the options window (what "Сохранить" and the sizes button write to TabOpt.ini).
+#include "../ui/Screenshot.h"
 #include "Fixture.h"
 #include "PrintForm.h"
 #include "RtfReader.h"
 #include "TablOptForm.h"
 #include "TableForm.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -53,6 +56,7 @@ private slots:
     void printAndFolder();
     void optionsSave();
     void optionsSaveSizes();
+    void captionsFit();
 };
 
 // Rows in the table's current order; the option without CompID; no selection only beeps.
@@ -208,6 +212,53 @@ void TestTableReports::optionsSaveSizes()
     QCOMPARE(back.bounds, t.form->currentBounds());
     QCOMPARE(t.form->options().bounds, t.form->currentBounds());
     QCOMPARE(t.services.dialogs.last()->text, u"Настройки сохранены"_qs);
+}
+
+// Every caption of the three windows is shown whole at their design sizes: Russian texts are
+// longer than the English ones Qt's defaults are made for. With VERITOR_SCREENSHOT_DIR set,
+// the windows are also saved as pictures to look at.
+void TestTableReports::captionsFit()
+{
+    Table t;
+    QString log = kLog;
+    for (int i = 0; i < 14; ++i)
+        log += u"\r\n%1•Участник Номер %2•%3•Математика•Дроби и проценты•\r\n>>a\r\n>>b\r\n"
+               "15/20•%4•%5•1•0•\r\n05.03.2026 9:%2:00/9:%6:10, 12 мин 10 сек•%7%, %4/20•%8•\r\n"_qs
+                   .arg(i + 20)
+                   .arg(10 + i)
+                   .arg(i % 3 ? u"10Б"_qs : u"<ручн>"_qs)
+                   .arg(5 + i)
+                   .arg(10 - i / 2)
+                   .arg(22 + i)
+                   .arg((5 + i) * 5)
+                   .arg(i % 4 ? QString::number(2 + i % 4) : u"-"_qs);
+    QVERIFY(fixture::writeCp1251(t.form->watchedFile(), log));
+    t.form->refrTab(t.form->watchedFile(), true, false);
+    QCOMPARE(t.form->model()->rowCount(), 16);
+    t.form->show();
+    t.form->lv->selectionModel()->select(t.form->model()->index(1, 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+
+    TablOptForm options(t.form.get(), t.services.dialogs);
+    options.show();
+    QVERIFY(t.form->buildReport(TableReport::Kind::Rtf));
+    t.print()->show();
+
+    for (QWidget *window : {static_cast<QWidget *>(t.form.get()), static_cast<QWidget *>(&options),
+                            static_cast<QWidget *>(t.print())}) {
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+            if (b->isVisible() && !b->text().isEmpty())
+                QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));
+        }
+        for (QLabel *l : window->findChildren<QLabel *>()) {
+            if (l->isVisible())
+                QVERIFY2(l->width() >= l->sizeHint().width(), qPrintable(l->text()));
+        }
+    }
+    screenshot::save(t.form.get(), u"veritally-table"_qs);
+    screenshot::save(&options, u"veritally-options"_qs);
+    screenshot::save(t.print(), u"veritally-report"_qs);
 }
 
 QTEST_MAIN(TestTableReports)
