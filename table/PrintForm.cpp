@@ -2,7 +2,7 @@
 
 #include "DragMove.h"
 #include "PlainText.h"
-#include "RtfWriter.h"
+#include "RichTextBox.h"
 
 #include <QDir>
 #include <QFrame>
@@ -11,12 +11,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,7 +42,7 @@ PrintForm::PrintForm(const Services &services, const QString &programDir, QWidge
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    RxRes = new QTextEdit(this);
+    RxRes = new RichTextBox(this);
     RxRes->setReadOnly(true);
     RxRes->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     RxRes->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -94,7 +92,7 @@ void PrintForm::setReport(TableReport::Kind kind, const QVector<TableReport::Pie
     m_kind = kind;
     const bool rich = kind == TableReport::Kind::Rtf;
     setWindowTitle(rich ? u"Отчет [формат: RTF]"_qs : u"Отчет [формат: TXT]"_qs);
-    RxRes->setAcceptRichText(rich);
+    RxRes->setPlainMode(!rich);
     RxRes->setCurrentCharFormat(QTextCharFormat());
     TableReport::write(RxRes->document(), pieces, rich ? &fonts : nullptr);
     cursorTo(false);
@@ -116,7 +114,7 @@ void PrintForm::cursorTo(bool end)
 
 QString PrintForm::save()
 {
-    if (RxRes->document()->isEmpty())
+    if (!RxRes->hasText())
         return QString();
     const QString folder = TableReport::ensureSaveFolder(m_programDir);
     if (folder.isEmpty())
@@ -129,7 +127,7 @@ QString PrintForm::save()
                              + u"?\rИмя файла:\r"_qs + QDir::toNativeSeparators(path);
     if (m_services.dialogs.question(u"Сохранить"_qs, question, Buttons::YesNo, Icon::Question) != Answer::Yes)
         return QString();
-    const QByteArray bytes = rich ? RtfWriter().write(RxRes->document()) : PlainText::encode(RxRes->toPlainText());
+    const QByteArray bytes = rich ? RxRes->rtf() : PlainText::encode(RxRes->toPlainText());
     QString error;
     if (!TableReport::writeNew(path, bytes, &error)) {
         if (!error.isEmpty())
@@ -142,20 +140,22 @@ QString PrintForm::save()
 
 bool PrintForm::print()
 {
-    if (RxRes->document()->isEmpty() || TableReport::ensureSaveFolder(m_programDir).isEmpty())
+    if (!RxRes->hasText() || TableReport::ensureSaveFolder(m_programDir).isEmpty())
         return false;
     if (m_services.dialogs.question(u"Вопрос"_qs, u"Печатать?"_qs, Buttons::YesNo, Icon::Question) != Answer::Yes)
         return false;
-    QPrinter printer;
-    printer.setDocName(u"Результаты теста"_qs);
+    const QString title = u"Результаты теста"_qs;
     if (!m_pdfPath.isEmpty()) {
+        QPrinter printer;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(m_pdfPath);
-    } else if (QPrinterInfo::defaultPrinter().isNull()) {
+        RxRes->printTo(&printer, title);
+        return true;
+    }
+    if (!RxRes->printToDefault(title)) {
         m_services.dialogs.error(kTitle, u"Принтер по умолчанию не найден."_qs);
         return false;
     }
-    RxRes->document()->print(&printer);
     return true;
 }
 
@@ -190,9 +190,9 @@ void PrintForm::restoreBounds()
 void PrintForm::textMenu(const QPoint &pos)
 {
     QMenu menu(this);
-    QAction *copy = menu.addAction(u"Копировать (Ctrl + C)"_qs, RxRes, &QTextEdit::copy);
+    QAction *copy = menu.addAction(u"Копировать (Ctrl + C)"_qs, RxRes, &RichTextBox::copy);
     copy->setEnabled(RxRes->textCursor().hasSelection());
-    menu.addAction(u"Выделить все (Ctrl + A)"_qs, RxRes, &QTextEdit::selectAll);
+    menu.addAction(u"Выделить все (Ctrl + A)"_qs, RxRes, &RichTextBox::selectAll);
     menu.addAction(u"Курсор на начало (Ctrl + F1)"_qs, this, [this] { cursorTo(false); });
     menu.addAction(u"Курсор на конец текста (Ctrl + F2)"_qs, this, [this] { cursorTo(true); });
     menu.exec(RxRes->viewport()->mapToGlobal(pos));

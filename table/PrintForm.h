@@ -8,7 +8,7 @@
 
 class QFrame;
 class QPushButton;
-class QTextEdit;
+class RichTextBox;
 
 class PrintForm : public QDialog
 {
@@ -40,7 +40,7 @@ public:
     // Tests print into a PDF file instead of on a printer.
     void setPrintToFile(const QString &pdfPath) { m_pdfPath = pdfPath; }
 
-    QTextEdit *RxRes = nullptr;
+    RichTextBox *RxRes = nullptr;
     QFrame *panBottom = nullptr;
     QPushButton *butExpl = nullptr;
     QPushButton *butSave = nullptr;

@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include <QTextEdit>
+#include "RichTextBox.h"
 #include <QTreeView>
 #include <QtTest>
 
