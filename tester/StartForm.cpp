@@ -1,8 +1,10 @@
 #include "StartForm.h"
 
 #include "AboutBox.h"
+#include "BackgroundForm.h"
 #include "DateText.h"
 #include "DragMove.h"
+#include "KeyboardLayout.h"
 #include "NameForm.h"
 #include "PictureBox.h"
 #include "Resources.h"
@@ -42,6 +44,8 @@ StartForm::StartForm(TesterContext &ctx, QWidget *parent)
     m_testForm = new TestForm(ctx);
     connect(m_testForm, &TestForm::finished, this, &StartForm::runFinished);
     m_splash = new SplashForm;
+    m_shiftAtStart = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+    makeSettingsForm();
 
     labDat->setText(ctx.start.day);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -194,7 +198,7 @@ void StartForm::buildWindow()
     connect(comb, &QComboBox::currentIndexChanged, this, &StartForm::testChosen);
     connect(sbUser, &QPushButton::clicked, this, &StartForm::chooseName);
     connect(sbHelp, &QPushButton::clicked, this, &StartForm::infoBox);
-    connect(sbExp, &QPushButton::clicked, this, [this] { sbExp->hide(); });
+    connect(sbExp, &QPushButton::clicked, this, &StartForm::exportButton);
     connect(Image1, &PictureBox::clicked, this, &StartForm::focusMain);
     connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(BitBtnMinim, &QPushButton::clicked, this, [this] {
@@ -257,6 +261,9 @@ void StartForm::startUp(int pauseMs)
     s.setCaption(3, u"Чтение папки с тестами ("_qs
                         + (m_ctx.settings.selectDirTest ? u"выбранная)"_qs : u"локальная)"_qs));
     setCapt();
+    m_testForm->background()->pictures().build(m_ctx.programDir);
+    if (m_ctx.identity.lay != 0)
+        KeyboardLayout::activate(m_ctx.identity.lay == 1 ? KeyboardLayout::English : KeyboardLayout::Russian);
     setShrift();
     m_saveType.code = 0;
 
@@ -291,6 +298,7 @@ void StartForm::firstActivation()
     eName->clear();
     m_participant = {};
     focusMain();
+    enterExportMode();
 }
 
 void StartForm::showSplash()
@@ -594,6 +602,7 @@ void StartForm::keyPressEvent(QKeyEvent *event)
             messSave(Buttons::YesNo);
         return;
     case Qt::Key_F1: infoBox(); return;
+    case Qt::Key_F2: settingsCommand(); return;
     case Qt::Key_F3: if (shift) unblock(); return;
     case Qt::Key_F5: refreshResult(); return;
     case Qt::Key_F6: testInfo(); return;

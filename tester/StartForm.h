@@ -28,6 +28,7 @@ class QPushButton;
 class QStackedWidget;
 class QTextEdit;
 class ReportComposer;
+class SettingsForm;
 class SplashForm;
 class TestForm;
 struct TesterContext;
@@ -67,6 +68,10 @@ public:
     void toggleFullScreen();       // F11
     void showSplash();             // F12
     void refreshResult();          // F5
+    void settingsCommand();        // F2 (StartFormSettings.cpp)
+    void exportButton();           // sbExp
+    // Whether Shift was held when the program started (read when the window is made).
+    void setShiftAtStart(bool held) { m_shiftAtStart = held; }
 
     // --- Results store ---
     // SetButsav: 0 refreshes whether a save by hand is possible; 1 the run has ended; 2 save now.
@@ -88,6 +93,7 @@ public:
     TestForm *testForm() const { return m_testForm; }
     NameForm *nameForm() const { return m_nameForm; }
     SplashForm *splash() const { return m_splash; }
+    SettingsForm *settingsForm() const { return m_settingsForm; }
     QString resultText() const;
     const QString &lastSaveMessage() const { return m_lastSaveMessage; }
     const QString &lastReportPath() const { return m_lastReportPath; }
@@ -138,6 +144,10 @@ private:
     void focusMain();
     void scrollResult(int lines, bool pages);
 
+    // StartFormSettings.cpp
+    void makeSettingsForm();
+    void enterExportMode();
+
     // StartFormRun.cpp
     bool checkStart();
     void beginRun();
@@ -150,6 +160,8 @@ private:
     NameForm *m_nameForm = nullptr;
     TestForm *m_testForm = nullptr;
     SplashForm *m_splash = nullptr;
+    SettingsForm *m_settingsForm = nullptr;
+    bool m_shiftAtStart = false;
 
     // Catalogue state
     QVector<Catalogue::Category> m_categories;

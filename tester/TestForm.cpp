@@ -1,5 +1,6 @@
 #include "TestForm.h"
 
+#include "BackgroundForm.h"
 #include "DragMove.h"
 #include "ReportComposer.h"
 #include "TestFolder.h"
@@ -40,6 +41,8 @@ TestForm::TestForm(TesterContext &ctx, QWidget *parent)
     tim = m_ticker.get();
     tim->setObjectName(u"tim"_qs);
     connect(tim, &Ticker::tick, this, &TestForm::tick);
+    m_background = std::make_unique<BackgroundForm>(ctx);
+    connect(m_background.get(), &BackgroundForm::geometryWanted, this, &TestForm::applyGeometry);
 
     // The designed size is also the smallest, unless the screen is smaller than that: a
     // window that does not fit would hide its answer button below the screen's edge.
@@ -191,6 +194,7 @@ void TestForm::begin(TestRun &run, ReportComposer &report, const QString &partic
     gbTop->setTitle(QString());
     m_fullScreen = false;
     applyGeometry();
+    m_background->open(this);
     show();
     raise();
     activateWindow();
@@ -228,8 +232,10 @@ void TestForm::loadNext()
         endRun();
         return;
     }
-    if (run.current() > 1)
+    if (run.current() > 1) {
         playChoice(skipped ? u"sndSkip"_qs : u"sndNext"_qs);
+        m_background->nextQuestion();
+    }
     focusAnswers();
     gbTop->setTitle(run.questionCaption());
 
@@ -276,6 +282,7 @@ void TestForm::endRun()
 {
     m_ended = true;
     m_ticker->stop();
+    m_background->finish();
     // A box still open (the time ran out under it) has nothing left to ask.
     for (QDialog *box : findChildren<QDialog *>())
         if (box->isVisible())

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+class BackgroundForm;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -61,6 +62,8 @@ public:
     std::array<QLabel *, 5> stbrPanels{};
     Ticker *tim = nullptr;
 
+    // The background window behind this one during a run.
+    BackgroundForm *background() const { return m_background.get(); }
     bool fullScreen() const { return m_fullScreen; }
     QRect normalGeometry() const { return m_normal; }
 
@@ -105,6 +108,7 @@ private:
 
     TesterContext &m_ctx;
     std::unique_ptr<Ticker> m_ticker;
+    std::unique_ptr<BackgroundForm> m_background;
     TestRun *m_run = nullptr;
     ReportComposer *m_report = nullptr;
     QString m_participant;

@@ -1,0 +1,92 @@
+// The start window's side of the settings: F2 opens the settings window, the export mode is
+// entered at the first activation and left by the export button.
+#include "StartForm.h"
+
+#include "BackgroundForm.h"
+#include "NameForm.h"
+#include "SettingsForm.h"
+#include "SettingsRules.h"
+#include "TestFolder.h"
+#include "TestForm.h"
+#include "TesterContext.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+void StartForm::makeSettingsForm()
+{
+    m_settingsForm = new SettingsForm(m_ctx, m_testForm->background()->pictures(), this);
+    m_settingsForm->mainSaved = [this] {
+        setShrift();
+        sbHelp->setVisible(m_ctx.settings.blSsyl > 0);
+        butTypeTesta->setVisible(m_ctx.settings.bType > 0 && m_choosing);
+        m_nameForm->setEntryMode(m_ctx.settings.user);
+        setCapt();
+    };
+    m_settingsForm->dayCounterStale = [this] { setTestByDay(); };
+    m_settingsForm->showSplash = [this] { showSplash(); };
+    m_settingsForm->testComment = [this]() -> std::optional<QString> {
+        if (m_category.isEmpty() || m_testFolder.isEmpty())
+            return std::nullopt;
+        return TestFolder::convertLineMarks(m_props.comm);
+    };
+}
+
+void StartForm::enterExportMode()
+{
+    const ComputerIdentity &id = m_ctx.identity;
+    m_ctx.exportMode = SettingsRules::exportWish(id.ownExp, m_shiftAtStart) && id.bImp
+                       && TesterSettings::provStrImp(id.strImp)
+                       && m_ctx.dialogs().adminPassword(u"Вход в экспорт настроек"_qs, [this](const QString &entry) {
+                              return m_ctx.adminPasswordMatches(entry);
+                          });
+    sbExp->setVisible(m_ctx.exportMode);
+    m_settingsForm->refreshPersonal();
+}
+
+void StartForm::exportButton()
+{
+    if (!m_ctx.exportMode) {
+        sbExp->hide();
+        return;
+    }
+    if (m_ctx.dialogs().question(u"Экспорт настроек"_qs, u"Выключить режим экспорта?"_qs) != Answer::Yes)
+        return;
+    m_ctx.exportMode = false;
+    sbExp->hide();
+    m_settingsForm->exportModeLeft();
+}
+
+void StartForm::settingsCommand()
+{
+    if (m_ctx.settings.par
+        && !m_ctx.dialogs().adminPassword(u"Вход в настройки"_qs,
+                                          [this](const QString &entry) { return m_ctx.adminPasswordMatches(entry); }))
+        return;
+    if (provMessSaveOnCanc())
+        return;
+    const QString testsDir = m_ctx.settings.testsDir;
+    const QString groupsDir = m_ctx.settings.groupsDir;
+    m_settingsForm->exec();
+    if (m_settingsForm->closeRequested()) {
+        m_closeRequested = true;
+        close();
+        return;
+    }
+    if (testsDir != m_ctx.settings.testsDir) {
+        const bool wasBusy = m_busy;
+        m_busy = true;
+        const int found = scanCategories();
+        m_busy = wasBusy;
+        m_ctx.dialogs().information(u"Veritor"_qs,
+                                    u"Путь к папке с тестами изменен! Выполнен поиск в новой папке.\r\nНайдено тестов: "_qs
+                                        + QString::number(found));
+        setVisTest(true);
+    }
+    if (groupsDir != m_ctx.settings.groupsDir) {
+        m_nameForm->setGroups();
+        eName->clear();
+        m_participant = {};
+    }
+}
