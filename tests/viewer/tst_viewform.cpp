@@ -40,6 +40,9 @@ private slots:
     void favourites();
     void formatSwitchAndLinks();
     void missingFileOnSelect();
+    void caretPosition_data();
+    void caretPosition();
+    void favouriteFont();
 
 private:
     std::unique_ptr<ViewForm> makeForm();
@@ -433,6 +436,75 @@ void TestViewForm::missingFileOnSelect()
     // The format switch needs the file: it only beeps.
     form->toggleFormat();
     QCOMPARE(m_s->sound.beepCount(), 1);
+}
+
+void TestViewForm::caretPosition_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("typed"); // "-" for no input box at all
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<bool>("beeps");
+    QTest::newRow("spaces around") << "0123456789abcdef" << " 12 " << 12 << false;
+    QTest::newRow("past the end: to the end") << "0123456789abcdef" << "500" << 16 << false;
+    QTest::newRow("letters") << "0123456789abcdef" << "abc" << 0 << true;
+    QTest::newRow("negative") << "0123456789abcdef" << "-1" << 0 << true;
+    QTest::newRow("two characters: refused") << "ab" << "-" << 0 << true;
+}
+
+void TestViewForm::caretPosition()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, typed);
+    QFETCH(int, caret);
+    QFETCH(bool, beeps);
+    const QString path = home() + u"r/t.txt"_qs;
+    fixture::writeCp1251(path, text);
+    auto form = makeForm();
+    form->openFile(path);
+    if (typed != u"-")
+        m_s->dialogs.text(typed);
+    QTest::keyClick(form->RxRes, Qt::Key_H, Qt::ShiftModifier);
+    QCOMPARE(form->RxRes->textCursor().position(), caret);
+    QCOMPARE(m_s->sound.beepCount(), beeps ? 1 : 0);
+    if (typed != u"-") {
+        const auto box = m_s->dialogs.calls(ScriptedDialogs::Kind::InputText).first();
+        QCOMPARE(box.title, u"Введите позицию"_qs);
+        QCOMPARE(box.text, u"От 0 до "_qs + QString::number(text.size()));
+    }
+}
+
+void TestViewForm::favouriteFont()
+{
+    const QString path = home() + u"r/t.txt"_qs;
+    fixture::writeCp1251(path, u"строка отчета"_qs);
+    auto form = makeForm();
+    form->startUp({});
+    QTest::keyClick(form->RxRes, Qt::Key_Pause); // no text yet: only a beep
+    QCOMPARE(m_s->sound.beepCount(), 1);
+
+    form->openFile(path);
+    QVERIFY(form->plainMode());
+    // A struck-out choice gives a favourite font without strike-out; the colour follows.
+    QFont chosen(u"DejaVu Serif"_qs, 14);
+    chosen.setItalic(true);
+    chosen.setStrikeOut(true);
+    m_s->dialogs.font(chosen).color(QColor(0, 0, 200));
+    QTest::keyClick(form->RxRes, Qt::Key_F6);
+    QVERIFY(!form->plainMode()); // the font needs rich text
+    QCOMPARE(form->options().font.size, 14);
+    QVERIFY(form->options().font.italic);
+    QCOMPARE(form->options().font.rgb(), QColor(0, 0, 200));
+    QTextCursor c(form->RxRes->document());
+    c.setPosition(3);
+    QVERIFY(c.charFormat().fontItalic());
+    QVERIFY(!c.charFormat().fontStrikeOut());
+    QCOMPARE(c.charFormat().foreground().color(), QColor(0, 0, 200));
+
+    // Saved only on request, and read back by "Восстановить".
+    m_s->dialogs.yes();
+    form->saveFavouriteFont();
+    QCOMPARE(m_s->dialogs.calls().last().text, u"Настройки сохранены"_qs);
+    QVERIFY(fixture::readAll(home() + u"ViewOpt.ini"_qs).contains("SIZE=14"));
 }
 
 QTEST_MAIN(TestViewForm)
