@@ -2,6 +2,7 @@
 
 #include "RtfCodePages.h"
 #include "RtfDocumentBuilder.h"
+#include "RtfField.h"
 #include "RtfKeywords.h"
 #include "RtfPicture.h"
 #include "RtfTokenizer.h"
@@ -58,47 +59,6 @@ int hexDigit(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
-}
-
-// The target of a HYPERLINK field instruction: its first argument, quoted or not, with the
-// \l switch's bookmark appended as a fragment.
-QString hyperlinkTarget(const QString &instruction)
-{
-    const QString text = instruction.trimmed();
-    if (!text.startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive))
-        return QString();
-    QStringList args;
-    qsizetype i = 9;
-    while (i < text.size()) {
-        while (i < text.size() && text.at(i).isSpace())
-            ++i;
-        if (i >= text.size())
-            break;
-        QString arg;
-        if (text.at(i) == u'"') {
-            ++i;
-            while (i < text.size() && text.at(i) != u'"')
-                arg += text.at(i++);
-            ++i;
-        } else {
-            while (i < text.size() && !text.at(i).isSpace())
-                arg += text.at(i++);
-        }
-        args.append(arg);
-    }
-    QString target;
-    for (qsizetype a = 0; a < args.size(); ++a) {
-        if (args.at(a) == QLatin1String("\\l") && a + 1 < args.size()) {
-            target += u'#' + args.at(++a);
-        } else if (args.at(a).startsWith(u'\\')) {
-            if (args.at(a).size() == 2 && a + 1 < args.size() && args.at(a) != QLatin1String("\\h")
-                && args.at(a) != QLatin1String("\\n"))
-                ++a; // a switch with an argument (\o "tip", \t "frame")
-        } else if (target.isEmpty() || target.startsWith(u'#')) {
-            target.prepend(args.at(a));
-        }
-    }
-    return target;
 }
 
 class RtfParser
@@ -297,7 +257,7 @@ void RtfParser::endDestination(const GroupState &closed)
     case Dest::FieldInst:
         if (closed.field >= 0 && size_t(closed.field) < m_fields.size()) {
             Field &field = m_fields[size_t(closed.field)];
-            const QString target = hyperlinkTarget(field.instruction);
+            const QString target = rtfHyperlinkTarget(field.instruction);
             if (!target.isEmpty()) {
                 m_tables.links.append(target);
                 field.link = int(m_tables.links.size()) - 1;
