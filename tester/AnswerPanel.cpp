@@ -1,11 +1,7 @@
 #include "AnswerPanel.h"
 
-#include "RtfReader.h"
-#include "RtfWriter.h"
-
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFile>
 #include <QFrame>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -14,7 +10,7 @@
 // --- TextBox ---
 
 TextBox::TextBox(QWidget *parent)
-    : QTextEdit(parent)
+    : RichTextBox(parent)
 {
     setReadOnly(true);
     setFocusPolicy(Qt::NoFocus);
@@ -22,21 +18,6 @@ TextBox::TextBox(QWidget *parent)
     setAcceptRichText(false);
     setAcceptDrops(false);
     setTabChangesFocus(true);
-}
-
-bool TextBox::load(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    // A damaged file shows what could be read; the participant is not bothered with it.
-    RtfReader().read(file.readAll(), document());
-    return true;
-}
-
-QByteArray TextBox::rtf() const
-{
-    return RtfWriter().write(document());
 }
 
 void TextBox::setTyping(bool typing)

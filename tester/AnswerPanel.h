@@ -8,10 +8,10 @@
 
 #include "Judge.h"
 #include "QuestionSetup.h"
+#include "RichTextBox.h"
 
 #include <QComboBox>
 #include <QScrollArea>
-#include <QTextEdit>
 #include <array>
 #include <functional>
 
@@ -20,16 +20,13 @@ class QFrame;
 class QRadioButton;
 class QButtonGroup;
 
-// A rich-text box of the question window: loads an RTF file, gives its content back as RTF.
-// The typing box refuses every paste (keys, middle click, drag and drop, menu), so a checked
-// word cannot be brought in from elsewhere.
-class TextBox : public QTextEdit
+// A rich-text box of the question window: read-only, without a menu, taking no focus, unless
+// it is the typing box. The typing box refuses every paste (keys, middle click, drag and drop),
+// so a checked word cannot be brought in from elsewhere.
+class TextBox : public RichTextBox
 {
 public:
     explicit TextBox(QWidget *parent = nullptr);
-    // Loads the RTF file at `path`; a missing or unreadable file leaves the box as it is.
-    bool load(const QString &path);
-    QByteArray rtf() const;
     void setTyping(bool typing);
     bool typing() const { return m_typing; }
 

@@ -264,9 +264,9 @@ void TestForm::loadTexts()
 {
     const QuestionState &q = m_run->question();
     const QString &folder = m_run->folder();
-    RxVopr->load(TestFolder::questionTextPath(folder, q.number));
+    RxVopr->loadFile(TestFolder::questionTextPath(folder, q.number));
     for (int k = 1; k <= std::clamp(q.shown, 0, 8); ++k)
-        answers->RxOtv[k - 1]->load(TestFolder::answerTextPath(folder, q.number, k));
+        answers->RxOtv[k - 1]->loadFile(TestFolder::answerTextPath(folder, q.number, k));
     if (!q.typed())
         return;
     TextBox *box = answers->typingBox();
