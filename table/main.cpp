@@ -10,17 +10,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-// The program folder: --home, else VERITOR_HOME, else the folder of the executable.
-static QString programFolder(const QCommandLineParser &args)
-{
-    QString dir = args.value(u"home"_qs);
-    if (dir.isEmpty())
-        dir = qEnvironmentVariable("VERITOR_HOME");
-    if (dir.isEmpty())
-        dir = QCoreApplication::applicationDirPath();
-    dir = QDir(dir).absolutePath();
-    return dir.endsWith(QDir::separator()) ? dir : dir + QDir::separator();
-}
+#include "ProgramStart.h"
 
 int main(int argc, char **argv)
 {
@@ -30,9 +20,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     QTranslator qtRussian;
-    if (qtRussian.load(QLocale(QLocale::Russian), u"qtbase"_qs, u"_"_qs,
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtRussian);
+    ProgramStart::installRussianQtTexts(qtRussian);
 
     QCommandLineParser args;
     args.setApplicationDescription(u"Veritally — таблица результатов тестов за день"_qs);
@@ -46,7 +34,7 @@ int main(int argc, char **argv)
         return 0;
 
     DesktopServices desktop;
-    TableForm table(desktop.services(), programFolder(args));
+    TableForm table(desktop.services(), ProgramStart::programFolder(args.value(u"home"_qs)));
     QObject::connect(&table, &TableForm::closed, &app, &QApplication::quit);
     table.startUp();
     table.show();

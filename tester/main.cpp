@@ -12,17 +12,7 @@
 #include <QTimer>
 #include <QTranslator>
 
-// The program folder: --home, else VERITOR_HOME, else the folder of the executable.
-static QString programFolder(const QCommandLineParser &args)
-{
-    QString dir = args.value(u"home"_qs);
-    if (dir.isEmpty())
-        dir = qEnvironmentVariable("VERITOR_HOME");
-    if (dir.isEmpty())
-        dir = QCoreApplication::applicationDirPath();
-    dir = QDir(dir).absolutePath();
-    return dir.endsWith(QDir::separator()) ? dir : dir + QDir::separator();
-}
+#include "ProgramStart.h"
 
 int main(int argc, char **argv)
 {
@@ -30,9 +20,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(u"Veritor"_qs);
 
     QTranslator qtRussian;
-    if (qtRussian.load(QLocale(QLocale::Russian), u"qtbase"_qs, u"_"_qs,
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtRussian);
+    ProgramStart::installRussianQtTexts(qtRussian);
 
     QCommandLineParser args;
     args.setApplicationDescription(u"Veritor — тестирование знаний"_qs);
@@ -48,7 +36,7 @@ int main(int argc, char **argv)
 
     QApplication::setStartDragDistance(4);
     DesktopServices desktop;
-    TesterContext ctx{programFolder(args), {}, {}, StartStamp::at(desktop.clock.now()), false, false,
+    TesterContext ctx{ProgramStart::programFolder(args.value(u"home"_qs)), {}, {}, StartStamp::at(desktop.clock.now()), false, false,
                       desktop.services()};
     StartForm start(ctx);
     start.startUp();

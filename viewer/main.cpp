@@ -11,17 +11,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-// The program folder: --home, else VERITOR_HOME, else the folder of the executable.
-static QString programFolder(const QCommandLineParser &args)
-{
-    QString dir = args.value(u"home"_qs);
-    if (dir.isEmpty())
-        dir = qEnvironmentVariable("VERITOR_HOME");
-    if (dir.isEmpty())
-        dir = QCoreApplication::applicationDirPath();
-    dir = QDir(dir).absolutePath();
-    return dir.endsWith(u'/') ? dir : dir + u'/';
-}
+#include "ProgramStart.h"
 
 // The open dialog: Qt's own, started on a filter entry and telling which one was chosen.
 static QString chooseReport(QWidget *parent, const QString &startDir, int *filterIndex)
@@ -46,9 +36,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(u"Verilook"_qs);
 
     QTranslator qtRussian;
-    if (qtRussian.load(QLocale(QLocale::Russian), u"qtbase"_qs, u"_"_qs,
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtRussian);
+    ProgramStart::installRussianQtTexts(qtRussian);
 
     QCommandLineParser args;
     args.setApplicationDescription(u"Verilook — просмотр результатов тестов"_qs);
@@ -64,7 +52,7 @@ int main(int argc, char **argv)
         return 0;
 
     DesktopServices desktop;
-    ViewForm view(desktop.services(), programFolder(args));
+    ViewForm view(desktop.services(), ProgramStart::programFolder(args.value(u"home"_qs)));
     view.setReportChooser([&view](const QString &startDir, int *filterIndex) {
         return chooseReport(&view, startDir, filterIndex);
     });
