@@ -1,10 +1,10 @@
 // Scanning a tests folder of 100 categories x 100 tests, and reading a test.ini of 99 full
 // records. Run with --fixture-dir DIR to keep the generated tree (for compare-catalogue.sh).
 
-#include "Catalogue.h"
-#include "Cp1251.h"
-#include "IniFile.h"
-#include "TestFolder.h"
+#include "files/Catalogue.h"
+#include "files/Cp1251.h"
+#include "files/IniFile.h"
+#include "files/TestFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 //   --write-fixture PATH  writes the generated log to PATH and exits (for compare-log.sh);
 //   --read PATH           reads PATH once and prints the row count, so that a whole-process
 //                         timing can stand beside `wc -l`.
-#include "Cp1251.h"
-#include "ResultsLog.h"
+#include "files/Cp1251.h"
+#include "results/ResultsLog.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The results table: reading a Table.log of 100,000 records into the table (the model alone,
 // and with the list view laid out and painted as the window shows it), and the cost of one
 // watch tick while the log is unchanged (one stat, no read).
-#include "ResultsLog.h"
-#include "ResultsTableModel.h"
+#include "results/ResultsLog.h"
+#include "table/ResultsTableModel.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,18 +2,18 @@
 // of 1,000 tests (without the start-up window's pause), one question whose nine RTF texts hold
 // 5 MB with pictures loaded and laid out, and the report of a 99-question run saved.
 
-#include "Catalogue.h"
-#include "Cp1251.h"
-#include "IniFile.h"
-#include "ReportComposer.h"
-#include "ReportDocument.h"
-#include "ResultsStore.h"
+#include "files/Catalogue.h"
+#include "files/Cp1251.h"
+#include "files/IniFile.h"
+#include "run/ReportComposer.h"
+#include "run/ReportDocument.h"
+#include "results/ResultsStore.h"
 #include "RtfWriter.h"
 #include "Services.h"
 #include "StartForm.h"
-#include "TestFolder.h"
+#include "files/TestFolder.h"
 #include "TestForm.h"
-#include "TestRun.h"
+#include "run/TestRun.h"
 #include "TesterContext.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // with its folder listed, and stepping to the next report (list selection and RTF load).
 
 #include "ReportFixture.h"
-#include "ReportFolder.h"
+#include "viewer/ReportFolder.h"
 #include "RichTextBox.h"
 #include "Services.h"
 #include "ViewForm.h"

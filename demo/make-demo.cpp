@@ -2,10 +2,10 @@
 // sum, a points table and result texts, name lists of two classes and the settings files.
 // Every RTF text is written by the suite's own writer. Usage: make-demo HOME_FOLDER
 
-#include "Cp1251.h"
-#include "IniFile.h"
+#include "files/Cp1251.h"
+#include "files/IniFile.h"
 #include "RtfWriter.h"
-#include "TestFolder.h"
+#include "files/TestFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // @short The report window of the results table: the report of selected rows, to save or print.
 
 #include "Services.h"
-#include "TableReport.h"
+#include "table/TableReport.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #pragma once
 // @short The results table's options window: signals, the CompID in reports, the hot key, report fonts.
 
-#include "TableOptions.h"
+#include "table/TableOptions.h"
 
 #include <QDialog>
 #include <array>

@@ -1,14 +1,14 @@
 #include "TableForm.h"
 
-#include "DateText.h"
-#include "DayLogs.h"
+#include "files/DateText.h"
+#include "results/DayLogs.h"
 #include "DragMove.h"
 #include "GlobalHotKey.h"
 #include "PrintForm.h"
 #include "Resources.h"
 #include "SpisForm.h"
 #include "TablOptForm.h"
-#include "Ticker.h"
+#include "clock/Ticker.h"
 
 #include <QApplication>
 #include <QDir>

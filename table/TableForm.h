@@ -1,10 +1,10 @@
 #pragma once
 // @short The results table's main window: the day's Table.log as a table, watched or viewed.
 
-#include "ResultsTableModel.h"
+#include "table/ResultsTableModel.h"
 #include "Services.h"
-#include "TableOptions.h"
-#include "TableReport.h"
+#include "table/TableOptions.h"
+#include "table/TableReport.h"
 #include "TrayIcon.h"
 
 #include <QDate>

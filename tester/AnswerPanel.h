@@ -6,8 +6,8 @@
 // mouse, or by the window's number keys through choose()) and hands them over as a Capture.
 // What a choice means is decided in core/; the panel only maps controls to data.
 
-#include "Judge.h"
-#include "QuestionSetup.h"
+#include "run/Judge.h"
+#include "run/QuestionSetup.h"
 #include "RichTextBox.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "BackgroundForm.h"
 
 #include "TesterContext.h"
-#include "Ticker.h"
+#include "clock/Ticker.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

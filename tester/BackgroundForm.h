@@ -1,7 +1,7 @@
 #pragma once
 // @short The background window: a full-screen cover behind the question window during a run.
 
-#include "Backgrounds.h"
+#include "settings/Backgrounds.h"
 
 #include <QPointer>
 #include <QWidget>

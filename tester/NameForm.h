@@ -1,7 +1,7 @@
 #pragma once
 // @short The name window: the participant picks a group and a name, or types a name.
 
-#include "Participants.h"
+#include "files/Participants.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "SettingsForm.h"
 
-#include "Backgrounds.h"
+#include "settings/Backgrounds.h"
 #include "DragMove.h"
 #include "TesterContext.h"
 #include "WindowPlace.h"

@@ -8,7 +8,7 @@
 // personal settings are written at once by their own buttons. The pages are built in
 // SettingsPages.cpp, the personal page's commands live in SettingsPersonal.cpp.
 
-#include "SettingsRules.h"
+#include "settings/SettingsRules.h"
 
 #include <QDialog>
 #include <array>

@@ -1,8 +1,8 @@
 // The settings window's personal page: this computer's CompID.ini, written at once by each button.
 #include "SettingsForm.h"
 
-#include "AdminPassword.h"
-#include "IniFile.h"
+#include "settings/AdminPassword.h"
+#include "files/IniFile.h"
 #include "TesterContext.h"
 
 #include <QLabel>

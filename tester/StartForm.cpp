@@ -2,7 +2,7 @@
 
 #include "AboutBox.h"
 #include "BackgroundForm.h"
-#include "DateText.h"
+#include "files/DateText.h"
 #include "DragMove.h"
 #include "KeyboardLayout.h"
 #include "NameForm.h"

@@ -6,13 +6,13 @@
 // controls. Choosing and the start-up live in StartForm.cpp; starting a run, the final block
 // of the report and saving it in StartFormRun.cpp.
 
-#include "Catalogue.h"
+#include "files/Catalogue.h"
 #include "Dialogs.h"
-#include "Participants.h"
-#include "ReportSteps.h"
-#include "ResultsStore.h"
-#include "TestFolder.h"
-#include "TestRun.h"
+#include "files/Participants.h"
+#include "run/ReportSteps.h"
+#include "results/ResultsStore.h"
+#include "files/TestFolder.h"
+#include "run/TestRun.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -2,10 +2,10 @@
 
 #include "StartForm.h"
 
-#include "DateText.h"
+#include "files/DateText.h"
 #include "PictureBox.h"
-#include "ReportComposer.h"
-#include "ReportDocument.h"
+#include "run/ReportComposer.h"
+#include "run/ReportDocument.h"
 #include "RtfWriter.h"
 #include "TestForm.h"
 #include "TesterContext.h"

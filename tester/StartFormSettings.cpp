@@ -5,8 +5,8 @@
 #include "BackgroundForm.h"
 #include "NameForm.h"
 #include "SettingsForm.h"
-#include "SettingsRules.h"
-#include "TestFolder.h"
+#include "settings/SettingsRules.h"
+#include "files/TestFolder.h"
 #include "TestForm.h"
 #include "TesterContext.h"
 

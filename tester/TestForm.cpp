@@ -2,11 +2,11 @@
 
 #include "BackgroundForm.h"
 #include "DragMove.h"
-#include "ReportComposer.h"
-#include "TestFolder.h"
-#include "TestRun.h"
+#include "run/ReportComposer.h"
+#include "files/TestFolder.h"
+#include "run/TestRun.h"
 #include "TesterContext.h"
-#include "Ticker.h"
+#include "clock/Ticker.h"
 #include "WindowPlace.h"
 
 #include <QAbstractItemView>

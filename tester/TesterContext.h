@@ -2,10 +2,10 @@
 // @short What every window of the tester shares: the program folder, the settings read at
 // start, the start stamp and the platform services.
 
-#include "AdminPassword.h"
-#include "IniFile.h"
+#include "settings/AdminPassword.h"
+#include "files/IniFile.h"
 #include "Services.h"
-#include "TesterSettings.h"
+#include "settings/TesterSettings.h"
 
 #include <QString>
 

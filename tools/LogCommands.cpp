@@ -1,7 +1,7 @@
 #include "LogCommands.h"
 
-#include "ResultsLog.h"
-#include "ResultsTableModel.h"
+#include "results/ResultsLog.h"
+#include "table/ResultsTableModel.h"
 
 #include <QFileInfo>
 

@@ -1,11 +1,11 @@
 #include "TestCommands.h"
 
-#include "Catalogue.h"
-#include "Clock.h"
-#include "IniFile.h"
-#include "Judge.h"
-#include "QuestionSetup.h"
-#include "TestFolder.h"
+#include "files/Catalogue.h"
+#include "clock/Clock.h"
+#include "files/IniFile.h"
+#include "run/Judge.h"
+#include "run/QuestionSetup.h"
+#include "files/TestFolder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 // @short The platform services a window takes: dialogs, sounds, shell and clock.
 
-#include "Clock.h"
+#include "clock/Clock.h"
 #include "Dialogs.h"
 #include "QtDialogs.h"
 #include "ScriptedDialogs.h"

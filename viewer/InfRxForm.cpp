@@ -1,7 +1,7 @@
 #include "InfRxForm.h"
 
 #include "DragMove.h"
-#include "TextInfo.h"
+#include "viewer/TextInfo.h"
 #include "WindowPlace.h"
 
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 #include "OpenForm.h"
 
 #include "DragMove.h"
-#include "ResultsFolders.h"
+#include "viewer/ResultsFolders.h"
 #include "ViewSounds.h"
 #include "WindowPlace.h"
 

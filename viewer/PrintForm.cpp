@@ -1,7 +1,7 @@
 #include "PrintForm.h"
 
 #include "DragMove.h"
-#include "ExtractSave.h"
+#include "viewer/ExtractSave.h"
 #include "FindDialog.h"
 #include "InfRxForm.h"
 #include "RichTextBox.h"

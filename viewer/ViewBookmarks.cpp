@@ -2,7 +2,7 @@
 
 #include "RichTextBox.h"
 #include "Services.h"
-#include "TextInfo.h"
+#include "viewer/TextInfo.h"
 #include "ViewForm.h"
 #include "ViewSounds.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // @short The main window's bookmarks: five current ones, nine favourites and the auto-bookmark.
 
-#include "Bookmarks.h"
-#include "CurrentBookmarks.h"
+#include "viewer/Bookmarks.h"
+#include "viewer/CurrentBookmarks.h"
 
 #include <QObject>
 

@@ -1,11 +1,11 @@
 #pragma once
 // @short The viewer's main window: one folder's reports, shown one at a time as rich or plain text.
 
-#include "BackgroundTint.h"
-#include "ReportFolder.h"
-#include "ResultsFolders.h"
+#include "viewer/BackgroundTint.h"
+#include "viewer/ReportFolder.h"
+#include "viewer/ResultsFolders.h"
 #include "Services.h"
-#include "ViewerOptions.h"
+#include "viewer/ViewerOptions.h"
 
 #include <QMainWindow>
 #include <functional>

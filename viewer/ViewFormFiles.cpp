@@ -2,7 +2,7 @@
 // loading the current file, deleting it and showing it in the file manager.
 #include "ViewForm.h"
 
-#include "DateText.h"
+#include "files/DateText.h"
 #include "OpenForm.h"
 #include "RichTextBox.h"
 #include "ViewBookmarks.h"

@@ -3,9 +3,9 @@
 #include "ViewForm.h"
 
 #include "FindDialog.h"
-#include "LinkTarget.h"
+#include "viewer/LinkTarget.h"
 #include "RichTextBox.h"
-#include "TextInfo.h"
+#include "viewer/TextInfo.h"
 #include "ViewOptForm.h"
 #include "ViewSounds.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers for tests that build test folders and settings files on disk.
 
-#include "Cp1251.h"
+#include "files/Cp1251.h"
 
 #include <QDir>
 #include <QFile>

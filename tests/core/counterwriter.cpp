@@ -3,7 +3,7 @@
 // Usage: counterwriter RESULTS_DIR COMPID COUNT START_MSECS_SINCE_EPOCH
 // Writes LST<COMPID> = 1 .. COUNT under RESULTS_DIR/day/category/test; exits with 1 when a
 // write failed.
-#include "ResultsStore.h"
+#include "results/ResultsStore.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -2,7 +2,7 @@
 // Usage: logappender PATH COMPID COUNT START_MSECS_SINCE_EPOCH
 // Waits until the start time so that every copy begins together, then appends COUNT
 // records whose fields tell who wrote them; exits with 1 when any append failed.
-#include "ResultsLog.h"
+#include "results/ResultsLog.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 // Covers the administrator password: hashing, checking an entry against the stored hash, and
 // the rule that with no password set only the empty entry opens the prompt.
-#include "AdminPassword.h"
+#include "settings/AdminPassword.h"
 
 #include <QtTest>
 

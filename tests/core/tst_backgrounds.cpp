@@ -1,8 +1,8 @@
 // Covers the background picture list: which files make it, its order, the wrap-around of the
 // index, the shuffle and what saving the settings does to it.
-#include "Backgrounds.h"
-#include "Clock.h"
-#include "TesterSettings.h"
+#include "settings/Backgrounds.h"
+#include "clock/Clock.h"
+#include "settings/TesterSettings.h"
 
 #include <QDir>
 #include <QFile>

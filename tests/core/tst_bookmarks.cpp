@@ -1,8 +1,8 @@
 // Covers book.ini: reading with its defaults, writing and erasing sections, the questions
 // asked before saving and restoring, the bookmark information text, the quote data, and the
 // captions of the five current bookmarks.
-#include "Bookmarks.h"
-#include "CurrentBookmarks.h"
+#include "viewer/Bookmarks.h"
+#include "viewer/CurrentBookmarks.h"
 #include "Fixture.h"
 
 #include <QTemporaryDir>

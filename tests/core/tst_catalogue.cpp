@@ -1,5 +1,5 @@
 // Covers the scans of a tests folder: which folders count, their order and labels.
-#include "Catalogue.h"
+#include "files/Catalogue.h"
 #include "Fixture.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // Covers the injected clock: the test clock lets seconds pass and drives the tickers made from
 // it; the random generators stay within bounds.
-#include "Clock.h"
-#include "Ticker.h"
+#include "clock/Clock.h"
+#include "clock/Ticker.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // Covers the INI reader and writer: profile-style reads with defaults, writes that keep
 // every other line, Windows-1251 on disk, and loading arbitrary bytes.
-#include "Cp1251.h"
-#include "IniFile.h"
+#include "files/Cp1251.h"
+#include "files/IniFile.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // Covers judging one answer of every kind (right, wrong, skipped), the points it gains, the
 // points table with its invalid cases, the typed-word match, the answer command's checks,
 // and the percentage, grade and band of a run.
-#include "Judge.h"
+#include "run/Judge.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 // Covers which links of a report the viewer hands to the desktop: web and mail addresses
 // only, never local files or other schemes that could start a program.
-#include "LinkTarget.h"
+#include "viewer/LinkTarget.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 // Covers the name lists of the groups folder and the checks a participant's name passes.
 #include "Fixture.h"
-#include "Participants.h"
+#include "files/Participants.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

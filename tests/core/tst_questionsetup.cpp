@@ -1,10 +1,10 @@
 // Covers loading a question record for the screen: every read-error rule, the key for each
 // kind, the matching lists and their "must differ" flag, the answer order and the layout, and
 // what a failed load leaves behind.
-#include "Clock.h"
-#include "Cp1251.h"
-#include "IniFile.h"
-#include "QuestionSetup.h"
+#include "clock/Clock.h"
+#include "files/Cp1251.h"
+#include "files/IniFile.h"
+#include "run/QuestionSetup.h"
 
 #include <QtTest>
 

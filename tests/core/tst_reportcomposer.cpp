@@ -1,8 +1,8 @@
 // Covers the result report as a teacher reads it: the steps of the header, of a question
 // block in full and short format with its colours, judgement, points line and analysis, of
 // the read-error line and the final block; and the recorder's own rules for the steps.
-#include "ReportComposer.h"
-#include "ReportRecorder.h"
+#include "run/ReportComposer.h"
+#include "run/ReportRecorder.h"
 
 #include <QtTest>
 

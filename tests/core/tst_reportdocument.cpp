@@ -1,6 +1,6 @@
 // Covers the report steps on a rich-text document: where lines go, and which text a format
 // step reaches back to.
-#include "ReportDocument.h"
+#include "run/ReportDocument.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

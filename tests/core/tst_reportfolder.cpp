@@ -1,6 +1,6 @@
 // Covers the viewer's file list: which files a folder lists and in what order, stepping at
 // both ends of the list, the size texts and the rule that only RTF shown as RTF is deleted.
-#include "ReportFolder.h"
+#include "viewer/ReportFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // Covers Table.log: the header and record bytes written, appending from several processes at
 // once, reading by the results table's rules with every error and its line, any bytes read
 // without a crash, and the sort rules of the table's columns.
-#include "Cp1251.h"
+#include "files/Cp1251.h"
 #include "Fixture.h"
-#include "ResultsLog.h"
+#include "results/ResultsLog.h"
 
 #include <QDateTime>
 #include <QProcess>

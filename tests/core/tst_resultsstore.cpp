@@ -1,10 +1,10 @@
 // Covers the results store: report names, TryMkDir's folder rules, the day counter shared by
 // computers in one result.ini, the save's steps and failures, and how save types are shown.
 #include "Fixture.h"
-#include "IniFile.h"
-#include "ResultsLog.h"
-#include "ResultsStore.h"
-#include "TesterSettings.h"
+#include "files/IniFile.h"
+#include "results/ResultsLog.h"
+#include "results/ResultsStore.h"
+#include "settings/TesterSettings.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // Covers the results table's model: the watch (a stamp from one stat, reloads only on a
 // change, a vanished file), loading several logs with running numbers, errors that keep the
 // rows read so far, sorting by the table's comparison rules, and the list of day logs.
-#include "DayLogs.h"
+#include "results/DayLogs.h"
 #include "Fixture.h"
-#include "ResultsTableModel.h"
+#include "table/ResultsTableModel.h"
 
 #include <QItemSelectionModel>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // Covers the settings window's rules that need no window: which chosen folders are taken and how
 // they are kept, which folders may be saved, the own-percentage check, the limits before a save,
 // the codes of the layout and export boxes and the choice of a shared folder.
-#include "SettingsRules.h"
-#include "TesterSettings.h"
+#include "settings/SettingsRules.h"
+#include "settings/TesterSettings.h"
 
 #include <QDir>
 #include <QTemporaryDir>

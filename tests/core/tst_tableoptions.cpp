@@ -2,7 +2,7 @@
 // of every kind of key, writing each section without touching the others, and the Windows
 // colour values of the report fonts.
 #include "Fixture.h"
-#include "TableOptions.h"
+#include "table/TableOptions.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,10 +1,10 @@
 // Covers the report of selected results-table rows: which lines a row gives by its group,
 // result and grade, the CompID option, the fonts of the pieces, the text report equal to
 // the rich-text report's text (also after an RTF round trip), the file name and saving.
-#include "ResultsLog.h"
+#include "results/ResultsLog.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
-#include "TableReport.h"
+#include "table/TableReport.h"
 
 #include <QTemporaryDir>
 #include <QTextBlock>

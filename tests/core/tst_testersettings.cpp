@@ -3,8 +3,8 @@
 // without losing other lines, the export stamp, ProvStrImp, the background list and the
 // start stamp.
 #include "Fixture.h"
-#include "IniFile.h"
-#include "TesterSettings.h"
+#include "files/IniFile.h"
+#include "settings/TesterSettings.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,8 +1,8 @@
 // Covers reading a test folder the way the tester and the editor read it (defaults, clamps,
 // validity) and the editor's writes.
 #include "Fixture.h"
-#include "IniFile.h"
-#include "TestFolder.h"
+#include "files/IniFile.h"
+#include "files/TestFolder.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

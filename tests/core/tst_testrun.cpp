@@ -2,11 +2,11 @@
 // limit and shuffle, the confirmation, the scoring checks and the header, the clock with its
 // time limit, read errors, the totals of unreached questions, grades and bands, the end
 // texts, the log tail to the byte and the end message of every save type.
-#include "Clock.h"
+#include "clock/Clock.h"
 #include "Fixture.h"
-#include "ReportComposer.h"
-#include "ReportRecorder.h"
-#include "TestRun.h"
+#include "run/ReportComposer.h"
+#include "run/ReportRecorder.h"
+#include "run/TestRun.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

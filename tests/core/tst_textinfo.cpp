@@ -1,7 +1,7 @@
 // Covers the figures of the viewer's information box for a caret in a document, the typed
 // caret position, and the background tint cycle with its own colour.
-#include "BackgroundTint.h"
-#include "TextInfo.h"
+#include "viewer/BackgroundTint.h"
+#include "viewer/TextInfo.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

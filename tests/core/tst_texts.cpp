@@ -1,8 +1,8 @@
 // Covers the small text rules shared across the suite: plural endings, durations,
 // folder names made from descriptions, and the date format.
-#include "DateText.h"
-#include "TestRun.h"
-#include "Translit.h"
+#include "files/DateText.h"
+#include "run/TestRun.h"
+#include "files/Translit.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 // Covers the viewer's settings: ViewOpt.ini with its defaults and its two separately written
 // sections, the results-folder keys it takes from the tester's local files, where the open
 // dialog starts, and the names of the texts the editor window saves.
-#include "ExtractSave.h"
+#include "viewer/ExtractSave.h"
 #include "Fixture.h"
-#include "ResultsFolders.h"
-#include "ViewerOptions.h"
+#include "viewer/ResultsFolders.h"
+#include "viewer/ViewerOptions.h"
 
 #include <QDir>
 #include <QTemporaryDir>

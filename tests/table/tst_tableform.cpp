@@ -6,7 +6,7 @@
 #include "GlobalHotKey.h"
 #include "SpisForm.h"
 #include "TableForm.h"
-#include "Ticker.h"
+#include "clock/Ticker.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "StartForm.h"
 #include "TestForm.h"
 #include "TesterContext.h"
-#include "Ticker.h"
+#include "clock/Ticker.h"
 
 #include <QComboBox>
 #include <QImage>

@@ -1,9 +1,9 @@
 // Covers the settings window: each save with its refusals and what it writes, the folder
 // choice, CompID, the administrator password, the local/import switch that closes the program,
 // F2 and the export mode at start, and a classroom sharing one ShareOpt folder.
-#include "AdminPassword.h"
+#include "settings/AdminPassword.h"
 #include "Fixture.h"
-#include "IniFile.h"
+#include "files/IniFile.h"
 #include "Services.h"
 #include "SettingsForm.h"
 #include "StartForm.h"

@@ -1,10 +1,10 @@
 // Covers the start window around a test run: the start checks and their messages, a whole run
 // answered by keys, and what a teacher relies on afterwards: the end message, the report on
 // screen and on disk, the Table.log record and the day counter, for each group of save types.
-#include "Cp1251.h"
+#include "files/Cp1251.h"
 #include "Fixture.h"
-#include "IniFile.h"
-#include "ResultsLog.h"
+#include "files/IniFile.h"
+#include "results/ResultsLog.h"
 #include "RtfReader.h"
 #include "Services.h"
 #include "StartForm.h"

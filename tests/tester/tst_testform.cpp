@@ -4,12 +4,12 @@
 #include "Fixture.h"
 #include "../ui/Screenshot.h"
 
-#include "ReportComposer.h"
-#include "ReportRecorder.h"
+#include "run/ReportComposer.h"
+#include "run/ReportRecorder.h"
 #include "RtfWriter.h"
 #include "TestForm.h"
-#include "TestFolder.h"
-#include "TestRun.h"
+#include "files/TestFolder.h"
+#include "run/TestRun.h"
 #include "TesterContext.h"
 
 #include <QCheckBox>

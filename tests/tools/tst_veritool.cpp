@@ -1,8 +1,8 @@
 // Covers veritool as a teacher runs it: what check names in a broken test, the catalogue,
 // logs as rows and as CSV, and exit statuses for unusable input.
-#include "Cp1251.h"
+#include "files/Cp1251.h"
 #include "Fixture.h"
-#include "ResultsLog.h"
+#include "results/ResultsLog.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // Covers the administrator password prompt: a wrong entry beeps and lets the user try again
 // in an emptied field, the right one closes it, Escape gives up; and the prompt as the real
 // Dialogs opens it, checked against a stored hash.
-#include "AdminPassword.h"
+#include "settings/AdminPassword.h"
 #include "PasswordPrompt.h"
 #include "QtDialogs.h"
 #include "Screenshot.h"

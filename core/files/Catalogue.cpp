@@ -1,0 +1,111 @@
+#include "files/Catalogue.h"
+
+#include "files/Cp1251.h"
+#include "files/IniFile.h"
+#include "files/TestFolder.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace Catalogue {
+
+QString Category::label() const
+{
+    return name + u": (тестов - "_qs + QString::number(tests) + u')';
+}
+
+QString missingDescription()
+{
+    return u"<!!! Ошибка чтения описания !!!>"_qs;
+}
+
+// Immediate sub-folders of a folder (not . and ..), unsorted.
+static QStringList subFolders(const QString &folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        out.append(it.fileName());
+    }
+    return out;
+}
+
+static QString testIniOf(const QString &folder)
+{
+    return folder + QDir::separator() + QLatin1String(TestFolder::kTestIni);
+}
+
+QVector<Category> scanCategories(const QString &testsRoot)
+{
+    QStringList names = subFolders(testsRoot);
+    QCollator collator{QLocale(QLocale::Russian, QLocale::Russia)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(names.begin(), names.end(), [&](const QString &a, const QString &b) {
+        const int c = collator.compare(a, b);
+        return c != 0 ? c < 0 : a < b;
+    });
+    QVector<Category> out;
+    out.reserve(names.size());
+    const QDir root(testsRoot);
+    for (const QString &name : names) {
+        const QString folder = root.filePath(name);
+        int count = 0;
+        for (const QString &test : subFolders(folder))
+            if (QFileInfo::exists(testIniOf(folder + QDir::separator() + test)))
+                ++count;
+        out.append(Category{name, count});
+    }
+    return out;
+}
+
+int totalTests(const QVector<Category> &categories)
+{
+    int sum = 0;
+    for (const Category &c : categories)
+        sum += c.tests;
+    return sum;
+}
+
+QVector<Test> scanTests(const QString &testsRoot, const QString &category)
+{
+    struct Keyed { Test test; QByteArray descKey, pathKey; };
+    QVector<Keyed> keyed;
+    if (category.isEmpty())
+        return {};
+    const QString folder = QDir(testsRoot).filePath(category);
+    for (const QString &test : subFolders(folder)) {
+        const QString ini = testIniOf(folder + QDir::separator() + test);
+        if (!QFileInfo::exists(ini))
+            continue;
+        QString desc = IniFile(ini).readString(u"AAA", u"DESC");
+        if (desc.isEmpty())
+            desc = missingDescription();
+        keyed.append(Keyed{Test{desc, ini}, cp1251::encode(desc), cp1251::encode(ini)});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        const int c = a.descKey.compare(b.descKey); // unsigned bytes
+        return c != 0 ? c < 0 : a.pathKey < b.pathKey;
+    });
+    QVector<Test> out;
+    out.reserve(keyed.size());
+    for (Keyed &k : keyed)
+        out.append(std::move(k.test));
+    return out;
+}
+
+QString categoryFromLabel(const QString &label)
+{
+    const qsizetype colon = label.indexOf(u':');
+    return colon < 0 ? label : label.left(colon);
+}
+
+QString resultSubPath(const QString &category, const QString &testFolder)
+{
+    return category + QDir::separator() + QDir(testFolder).dirName();
+}
+
+} // namespace Catalogue

@@ -1,0 +1,473 @@
+#include "results/ResultsLog.h"
+
+#include "files/Cp1251.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <numeric>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char16_t kBullet = u'\u2022'; // "•", 0x95 in Windows-1251
+
+// --- writing ---
+
+QString cleanField(const QString &field)
+{
+    QString f = field;
+    f.replace(QChar(kBullet), u'\u00B7').replace(u'\r', u' ').replace(u'\n', u' ');
+    return f.isEmpty() ? QStringLiteral("-") : f;
+}
+
+bool writeOnce(int fd, const QByteArray &bytes, QString *error)
+{
+    // One write() of the whole record: with O_APPEND the system places it at the end in one
+    // piece, so records of other workstations never land inside it.
+    ssize_t n;
+    do {
+        n = ::write(fd, bytes.constData(), size_t(bytes.size()));
+    } while (n < 0 && errno == EINTR);
+    if (n == bytes.size())
+        return true;
+    if (error)
+        *error = n < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("Диск заполнен");
+    return false;
+}
+
+qint64 openFileSize(int fd)
+{
+    struct stat st;
+    return ::fstat(fd, &st) == 0 ? qint64(st.st_size) : -1;
+}
+
+// --- reading ---
+
+// Windows-1251 is one character per byte: the decoder's answer for each byte, once.
+const std::array<char16_t, 256> &byteChars()
+{
+    static const auto table = [] {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            const QString s = cp1251::decode(QByteArrayView(&byte, 1));
+            t[b] = s.size() == 1 ? char16_t(s.at(0).unicode()) : char16_t(0xFFFD);
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The Windows-1251 code of a character, or 256 + its Unicode value for one the code page
+// lacks, so that such characters sort after all others.
+int cp1251Code(char16_t c)
+{
+    if (c < 0x80)
+        return c;
+    static const auto codes = [] {
+        std::array<std::pair<char16_t, unsigned char>, 128> t{};
+        for (int b = 0x80; b < 0x100; ++b)
+            t[b - 0x80] = {byteChars()[b], (unsigned char)b};
+        std::sort(t.begin(), t.end());
+        return t;
+    }();
+    auto it = std::lower_bound(codes.begin(), codes.end(), std::pair<char16_t, unsigned char>(c, 0));
+    if (it != codes.end() && it->first == c)
+        return it->second;
+    return 256 + c;
+}
+
+template<bool Upper>
+int compareTexts(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y)
+            continue;
+        if constexpr (Upper) {
+            x = QChar::toUpper(x);
+            y = QChar::toUpper(y);
+            if (x == y)
+                continue;
+        }
+        return cp1251Code(x) - cp1251Code(y);
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+constexpr char kBulletByte = '\x95';
+
+// Splits a field line: every bullet ends a field, what follows the last one is ignored.
+// Keeps the ends of the first N fields (offsets into the line; a field starts one past the
+// previous end); returns how many fields there are, or -1 at the first empty one.
+template<std::size_t N>
+int splitFields(QByteArrayView line, std::array<qsizetype, N> &ends)
+{
+    int count = 0;
+    qsizetype start = 0;
+    const char *data = line.data();
+    for (;;) {
+        const void *hit = std::memchr(data + start, kBulletByte, size_t(line.size() - start));
+        if (!hit)
+            return count;
+        const qsizetype end = static_cast<const char *>(hit) - data;
+        if (end == start)
+            return -1;
+        if (count < int(N))
+            ends[count] = end;
+        ++count;
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+// --- writing ---
+
+const QByteArray &ResultsLog::header()
+{
+    static const QByteArray h = cp1251::encode(
+        u"CompID•Имя•Группа•Категория•Тест\r\n"
+        u">>Сохранение в файл (в таблицу не пишется)\r\n"
+        u">>Дата и время сохранения (в таблицу не пишется)\r\n"
+        u"Задано вопр./макс. вопр.•Правильно•Неправильно•Пропущено•Непров. ввод с клав.\r\n"
+        u"Дата время начала/завершения, длительность•Результат.%, баллы набр./max•Оценка\r\n"
+        u"\r\n"
+        u"[TABLE]\r\n");
+    return h;
+}
+
+QByteArray ResultsLog::recordBytes(const Record &r)
+{
+    const QChar bullet(kBullet);
+    QString text = QString::asprintf("%02d", r.compId) + bullet;
+    for (const QString *f : {&r.name, &r.group, &r.category, &r.title})
+        text += cleanField(*f) + bullet;
+    text += QStringLiteral("\r\n") + r.saveLines + QStringLiteral("\r\n") + r.tail + QStringLiteral("\r\n");
+    return cp1251::encode(text);
+}
+
+bool ResultsLog::append(const QString &path, const Record &record, QString *error)
+{
+    const QByteArray bytes = recordBytes(record);
+    {
+        QFile created(path);
+        if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            return writeOnce(created.handle(), header() + bytes, error);
+        if (!QFileInfo::exists(path)) {
+            if (error)
+                *error = created.errorString();
+            return false;
+        }
+    }
+    // Another workstation has created the file (perhaps a moment ago).
+    QFile log(path);
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        if (error)
+            *error = log.errorString();
+        return false;
+    }
+    // Its creator writes the header and its record in one write right after creating it;
+    // wait for that, or the header would land after this record. A creator that died in
+    // between leaves an empty file, which then gets the header from here.
+    QDeadlineTimer deadline(2000);
+    qint64 size = openFileSize(log.handle());
+    while (size == 0 && !deadline.hasExpired()) {
+        QThread::msleep(2);
+        size = openFileSize(log.handle());
+    }
+    return writeOnce(log.handle(), size == 0 ? header() + bytes : "\r\n" + bytes, error);
+}
+
+// --- errors ---
+
+QString ResultsLog::Error::message() const
+{
+    return QStringLiteral("Ошибка чтения Table.log\r\nИмя файла: ") + fileName;
+}
+
+QString ResultsLog::Error::detail() const
+{
+    const QString at = QStringLiteral("Строка %1: ").arg(line);
+    switch (kind) {
+    case ErrorKind::None:
+        return QString();
+    case ErrorKind::Missing:
+        return QStringLiteral("Файл не найден");
+    case ErrorKind::Unreadable:
+        return QStringLiteral("Файл не читается: ") + systemError;
+    case ErrorKind::TooLarge:
+        return QStringLiteral("Файл слишком большой (больше %1 МБ)").arg(kMaxFileSize / (1024 * 1024));
+    case ErrorKind::NoTable:
+        return QStringLiteral("Нет строки [TABLE]");
+    case ErrorKind::CompId:
+        return at + QStringLiteral("CompID должен быть из двух знаков, за ним \"•\"");
+    case ErrorKind::FieldCount:
+        return at + QStringLiteral("полей %1, должно быть %2").arg(fields).arg(expected);
+    case ErrorKind::EmptyField:
+        return at + QStringLiteral("пустое поле");
+    case ErrorKind::NotSaveLine:
+        return at + QStringLiteral("строка должна начинаться с \">>\"");
+    case ErrorKind::ExtraLine:
+        return at + QStringLiteral("лишняя строка в записи");
+    }
+    return QString();
+}
+
+// --- reading ---
+
+void ResultsLog::clear()
+{
+    m_rows.clear();
+    m_text.clear();
+}
+
+// The state of one log being read, carried from one piece of the file to the next.
+struct ResultsLog::Reader
+{
+    bool inTable = false;
+    int index = 0; // line of the current record
+    int lineNo = 0;
+    int nextNumber = 1;
+    qsizetype used = 0; // characters of m_text in use
+};
+
+ResultsLog::Error ResultsLog::loadFile(const QString &path)
+{
+    Error err;
+    err.fileName = path;
+    QFile f(path);
+    if (!f.exists()) {
+        err.kind = ErrorKind::Missing;
+        return err;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        err.kind = ErrorKind::Unreadable;
+        err.systemError = f.errorString();
+        return err;
+    }
+    // The file is read as it is now: records appended meanwhile wait for the next reading.
+    const qint64 size = f.size();
+    if (size > kMaxFileSize || !roomFor(size)) {
+        err.kind = ErrorKind::TooLarge;
+        return err;
+    }
+    // Read in pieces through one small buffer; a line cut at the end of a piece is carried
+    // over to the next one, and a line longer than the buffer grows it.
+    Reader reader;
+    reader.nextNumber = m_rows.isEmpty() ? 1 : m_rows.last().number + 1;
+    reader.used = m_text.size();
+    m_text.resize(reader.used + size);
+    m_rows.reserve(m_rows.size() + size / 256 + 1);
+
+    QByteArray buffer(qsizetype(1) << 20, Qt::Uninitialized);
+    qsizetype carried = 0;
+    qint64 left = size;
+    while (left > 0) {
+        if (carried == buffer.size())
+            buffer.resize(buffer.size() * 2);
+        const qint64 got = f.read(buffer.data() + carried, std::min<qint64>(left, buffer.size() - carried));
+        if (got < 0) {
+            finish(reader);
+            err.kind = ErrorKind::Unreadable;
+            err.systemError = f.errorString();
+            return err;
+        }
+        left = got == 0 ? 0 : left - got; // a file cut short meanwhile ends here
+        const qsizetype filled = carried + got;
+        const qsizetype lastNl = left > 0 ? QByteArrayView(buffer.data(), filled).lastIndexOf('\n') : filled - 1;
+        const qsizetype complete = lastNl + 1;
+        if (!parse(reader, QByteArrayView(buffer.data(), complete), err)) {
+            finish(reader);
+            return err;
+        }
+        carried = filled - complete;
+        std::memmove(buffer.data(), buffer.data() + complete, size_t(carried));
+    }
+    finish(reader);
+    if (!reader.inTable)
+        err.kind = ErrorKind::NoTable;
+    return err;
+}
+
+ResultsLog::Error ResultsLog::load(QByteArrayView bytes, const QString &fileName)
+{
+    Error err;
+    err.fileName = fileName;
+    if (bytes.size() > kMaxFileSize || !roomFor(bytes.size())) {
+        err.kind = ErrorKind::TooLarge;
+        return err;
+    }
+    Reader reader;
+    reader.nextNumber = m_rows.isEmpty() ? 1 : m_rows.last().number + 1;
+    reader.used = m_text.size();
+    // The shown fields are never longer than the file: they are written into room of that
+    // size, and what is left is given back at the end.
+    m_text.resize(reader.used + bytes.size());
+    // A record is about 300 bytes; reserving avoids regrowing the row table.
+    m_rows.reserve(m_rows.size() + bytes.size() / 256 + 1);
+    const bool ok = parse(reader, bytes, err);
+    finish(reader);
+    if (ok && !reader.inTable)
+        err.kind = ErrorKind::NoTable;
+    return err;
+}
+
+bool ResultsLog::roomFor(qint64 bytes) const
+{
+    // Cells are 32-bit offsets into the text of every log read so far.
+    return m_text.size() + bytes <= qint64(std::numeric_limits<quint32>::max());
+}
+
+void ResultsLog::finish(Reader &reader)
+{
+    m_text.resize(reader.used);
+    m_text.squeeze();
+}
+
+// Reads whole lines (the last one may lack its line end) by the results table's rules.
+bool ResultsLog::parse(Reader &st, QByteArrayView lines, Error &err)
+{
+    const auto &chars = byteChars();
+    char16_t *const out = reinterpret_cast<char16_t *>(m_text.data());
+    auto fail = [&](ErrorKind kind) {
+        err.kind = kind;
+        err.line = st.lineNo;
+        return false;
+    };
+
+    const char *const data = lines.data();
+    const qsizetype size = lines.size();
+    qsizetype pos = 0;
+    while (pos < size) {
+        const void *hit = std::memchr(data + pos, '\n', size_t(size - pos));
+        const qsizetype nl = hit ? static_cast<const char *>(hit) - data : size;
+        QByteArrayView line(data + pos, nl - pos);
+        pos = nl + 1;
+        ++st.lineNo;
+        if (line.endsWith('\r'))
+            line.chop(1);
+
+        if (!st.inTable) {
+            st.inTable = line == "[TABLE]";
+            continue;
+        }
+        if (line.isEmpty()) {
+            st.index = 0;
+            continue;
+        }
+        // Record lines 1, 4 and 5 fill columns 1..5, 6..10 and 11..13.
+        int want = 0, first = 0;
+        switch (st.index) {
+        case 0:
+            m_rows.append(Row{st.nextNumber++, {}});
+            if (line.size() < 3 || line[2] != kBulletByte)
+                return fail(ErrorKind::CompId);
+            want = 5;
+            break;
+        case 1:
+        case 2:
+            if (!line.startsWith(">>"))
+                return fail(ErrorKind::NotSaveLine);
+            break;
+        case 3:
+            want = 5;
+            first = 5;
+            break;
+        case 4:
+            want = 3;
+            first = 10;
+            break;
+        default:
+            return fail(ErrorKind::ExtraLine);
+        }
+        if (want > 0) {
+            std::array<qsizetype, 5> ends;
+            const int n = splitFields(line, ends);
+            if (n < 0)
+                return fail(ErrorKind::EmptyField);
+            if (n != want) {
+                err.fields = n;
+                err.expected = want;
+                return fail(ErrorKind::FieldCount);
+            }
+            // Decode the line up to its last field; the cells point into it.
+            const qsizetype at = st.used;
+            const qsizetype end = ends[want - 1];
+            for (qsizetype i = 0; i < end; ++i)
+                out[st.used++] = chars[uchar(line[i])];
+            Row &row = m_rows.last();
+            qsizetype start = 0;
+            for (int f = 0; f < want; ++f) {
+                row.cells[first + f] = Span{quint32(at + start), quint32(ends[f] - start)};
+                start = ends[f] + 1;
+            }
+        }
+        ++st.index;
+    }
+    return true;
+}
+
+QStringView ResultsLog::cell(int row, int column) const
+{
+    if (column < 1 || column >= kColumns)
+        return {};
+    const Span s = m_rows[row].cells[column - 1];
+    return QStringView(m_text).sliced(s.pos, s.size);
+}
+
+QString ResultsLog::text(int row, int column) const
+{
+    return column == 0 ? QString::number(m_rows[row].number) : cell(row, column).toString();
+}
+
+int ResultsLog::compare(int column, QStringView a, QStringView b)
+{
+    return column >= 2 && column <= 5 ? compareTexts<true>(a, b) : compareTexts<false>(a, b);
+}
+
+int ResultsLog::compareNumbers(int a, int b)
+{
+    // Digits are the same in Windows-1251 and ASCII, so the bytes compare as the codes do.
+    char x[16], y[16];
+    const std::size_t nx = std::size_t(std::to_chars(x, x + sizeof x, a).ptr - x);
+    const std::size_t ny = std::size_t(std::to_chars(y, y + sizeof y, b).ptr - y);
+    if (const int c = std::memcmp(x, y, std::min(nx, ny)))
+        return c;
+    return nx < ny ? -1 : nx > ny ? 1 : 0;
+}
+
+void ResultsLog::sortByColumn(int column)
+{
+    if (column < 0 || column >= kColumns || m_rows.size() < 2)
+        return;
+    // Sort row indexes, then move each row once.
+    const QStringView text(m_text);
+    std::vector<int> order(size_t(m_rows.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int i, int j) {
+        const Row &a = m_rows[i], &b = m_rows[j];
+        if (column > 0) {
+            const Span x = a.cells[column - 1], y = b.cells[column - 1];
+            const int c = compare(column, text.sliced(x.pos, x.size), text.sliced(y.pos, y.size));
+            if (c != 0)
+                return c < 0;
+        }
+        return compareNumbers(a.number, b.number) < 0;
+    });
+    QVector<Row> sorted;
+    sorted.reserve(m_rows.size());
+    for (int i : order)
+        sorted.append(m_rows[i]);
+    m_rows = std::move(sorted);
+}

@@ -1,0 +1,264 @@
+#include "results/ResultsStore.h"
+
+#include "files/DateText.h"
+#include "files/IniFile.h"
+#include "settings/TesterSettings.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRandomGenerator>
+#include <QThread>
+
+namespace {
+
+// A folder name the store may create: one plain level, never an empty name or a way out.
+bool plainName(const QString &name)
+{
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(u'\\');
+}
+
+bool ensureDir(const QString &dir)
+{
+    return QFileInfo(dir).isDir() || QDir().mkdir(dir);
+}
+
+// The three marks [123] of save types 2..9: counts, points, result text.
+struct Marks
+{
+    bool counts, points, result;
+};
+
+Marks marksOf(int code)
+{
+    static constexpr Marks table[10] = {
+        {true, true, true},    {true, true, true},    {false, false, false}, {true, false, false},
+        {false, true, false},  {false, false, true},  {true, true, false},   {true, false, true},
+        {false, true, true},   {true, true, true},
+    };
+    return table[code >= 0 && code <= 9 ? code : 0];
+}
+
+} // namespace
+
+// --- Location ---
+
+QString ResultsStore::Location::dayDir() const
+{
+    return SettingsPaths::dirPath(resultsDir) + day + u'/';
+}
+
+QString ResultsStore::Location::categoryDir() const
+{
+    return dayDir() + category + u'/';
+}
+
+QString ResultsStore::Location::testResultDir() const
+{
+    return categoryDir() + test + u'/';
+}
+
+QString ResultsStore::Location::logPath() const
+{
+    return dayDir() + QLatin1StringView(ResultsLog::kFileName);
+}
+
+QString ResultsStore::Location::counterPath() const
+{
+    return testResultDir() + QLatin1StringView(kCounterFile);
+}
+
+QString ResultsStore::Location::subPath() const
+{
+    return category + u'/' + test;
+}
+
+// --- folders and counter ---
+
+bool ResultsStore::tryMkDir(const Location &where, const QString &testFolder)
+{
+    if (where.resultsDir.isEmpty() || !plainName(where.day) || !plainName(where.category) || !plainName(where.test))
+        return false;
+    if (!ensureDir(SettingsPaths::dirPath(where.resultsDir)) || !ensureDir(where.dayDir())
+        || !ensureDir(where.categoryDir()))
+        return false;
+    if (!QFileInfo(testFolder).isDir())
+        return false;
+    return ensureDir(where.testResultDir());
+}
+
+QString ResultsStore::counterKey(int compId)
+{
+    return QStringLiteral("LST") + QString::number(compId);
+}
+
+int ResultsStore::readDayCounter(const Location &where, int compId)
+{
+    return IniFile(where.counterPath()).readInt(u"MAIN", counterKey(compId), 0);
+}
+
+bool ResultsStore::writeDayCounter(const Location &where, int compId, int value, QString *error)
+{
+    // Computers that save the same test at once each rewrite result.ini for their own key;
+    // without a lock one rewrite can replace the file another has just written, and the
+    // lost key would later send that computer onto an existing report's name. A lock that
+    // cannot be had in time (a stale one from a machine that died) does not stop the save.
+    QLockFile lock(where.counterPath() + QStringLiteral(".lock"));
+    lock.setStaleLockTime(10000);
+    // Short random waits instead of the lock's own doubling ones: a whole class may queue.
+    QDeadlineTimer deadline(5000);
+    while (!lock.tryLock(0) && !deadline.hasExpired())
+        QThread::msleep(2 + QRandomGenerator::global()->bounded(8));
+    return IniFile::write(where.counterPath(), u"MAIN", counterKey(compId), QString::number(value), error);
+}
+
+// --- names and texts ---
+
+QString ResultsStore::reportFileName(int compId, int number)
+{
+    return QString::asprintf("CompID_%2.2d-Num_%2.2d.rtf", compId, number);
+}
+
+QString ResultsStore::saveLines(const QString &reportPath, const QDateTime &now)
+{
+    return QStringLiteral(">>Сохранение в файл: ") + reportPath + QStringLiteral("\r\n>>Дата и время сохранения: ")
+        + DateText::dateTime(now);
+}
+
+QString ResultsStore::savedParagraph(const QString &saveLines)
+{
+    return QStringLiteral("\r\n") + saveLines;
+}
+
+QString ResultsStore::testFolderParagraph(const QString &testFolder)
+{
+    return QStringLiteral("\r\n[Папка теста: ") + testFolder + QStringLiteral(" ]\r\n");
+}
+
+QString ResultsStore::folderErrorMessage()
+{
+    return QStringLiteral("Ошибка сохранения результатов теста!\r\nПроверьте в настройках папку для сохранения.");
+}
+
+QString ResultsStore::reportExistsMessage(const QString &path)
+{
+    return QStringLiteral("Ошибка сохранения! Такой файл существует:\r\n") + path;
+}
+
+// --- save types ---
+
+QStringList ResultsStore::chooserEntries()
+{
+    return {
+        QStringLiteral("Ручное сохранение. Все результаты видны. Есть кнопка \"Сохранить\" <все следующие типы - "
+                       "сохраняют результаты>"),
+        QStringLiteral("Автосохранение. После завершения теста все результаты видны <все следующие типы - скрывают "
+                       "файл результата>"),
+        QStringLiteral("[---] Опрос. Показать только информацию о сохранении результатов."),
+        QStringLiteral("[+--] Стандартный. Показать только число верных/неверных ответов."),
+        QStringLiteral("[-+-] Только набранные баллы. <Если нет подсчета баллов в тесте - определяется как тип Опрос>"),
+        QStringLiteral("[--+] Только итог. <Если нет подсчета баллов в тесте - определяется как тип Опрос>"),
+        QStringLiteral("[++-] Станд, набранные баллы. <Если нет подсчета баллов в тесте - определяется как тип "
+                       "Стандартный>"),
+        QStringLiteral("[+-+] Станд, итог. <Если нет подсчета баллов в тесте - определяется как тип Стандартный>"),
+        QStringLiteral("[-++] Набранные баллы, итог. <Если нет подсчета баллов в тесте - определяется как тип Опрос>"),
+        QStringLiteral("[+++] Станд, набранные баллы, итог. <Если нет подсчета баллов в тесте - определяется как тип "
+                       "Стандартный>"),
+    };
+}
+
+QString ResultsStore::chooserCaption()
+{
+    return QStringLiteral("Выбрать тип сохранения теста");
+}
+
+QString ResultsStore::chooserLegend()
+{
+    return QStringLiteral("Флажки типов сохранения теста [123]: \r\n"
+                          "1) Показывать число правильных/неправильных ответов\r\n"
+                          "2) Показывать число набранных баллов и для типа подсчета \"Оценка\" - оценку \r\n"
+                          "3) Показывать итоги теста (если есть в тесте)");
+}
+
+int ResultsStore::displayedCode(int code, bool scored)
+{
+    if (scored || code < 4 || code > 9)
+        return code;
+    return marksOf(code).counts ? 3 : 2;
+}
+
+QString ResultsStore::buttonCaption(int code, int balls)
+{
+    if (code < 0 || code > 9)
+        code = 0;
+    if (code == 0)
+        return QStringLiteral("Ручное сохранение");
+    if (code == 1)
+        return QStringLiteral("Автосохранение");
+    const Marks m = marksOf(code);
+    if (balls == 0 || (!m.points && !m.result))
+        return m.counts ? QStringLiteral("Стандартный") : QStringLiteral("Опрос");
+    static const char16_t *const captions[] = {u"Только набр. баллы", u"Только итог", u"Станд, набр. баллы",
+                                               u"Станд, итог", u"Набр. баллы, итог", u"Станд, набр. баллы, итог"};
+    return QString::fromUtf16(captions[code - 4]);
+}
+
+// --- the save ---
+
+ResultsStore::SaveResult ResultsStore::save(const SaveRequest &request, const ReportWriter &report)
+{
+    SaveResult r;
+    r.counter = request.counter;
+    const Location &where = request.where;
+
+    if (!tryMkDir(where, request.testFolder)) {
+        r.status = SaveStatus::FolderError;
+        r.message = folderErrorMessage();
+        return r;
+    }
+    r.reportPath = where.testResultDir() + reportFileName(request.compId, request.counter + 1);
+    if (QFileInfo::exists(r.reportPath)) {
+        r.status = SaveStatus::ReportExists;
+        r.message = reportExistsMessage(r.reportPath);
+        return r;
+    }
+    r.saveLines = saveLines(r.reportPath, request.now);
+    const QByteArray rtf = report ? report(r.saveLines) : QByteArray();
+
+    // Created exclusively: of two workstations racing for one name only one gets it.
+    QFile file(r.reportPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        const bool taken = QFileInfo::exists(r.reportPath);
+        r.status = taken ? SaveStatus::ReportExists : SaveStatus::ReportError;
+        r.message = taken ? reportExistsMessage(r.reportPath) : file.errorString();
+        return r;
+    }
+    if (file.write(rtf) != rtf.size() || !file.flush()) {
+        // Half a report is worse than none: the result stays on screen to be saved again.
+        r.status = SaveStatus::ReportError;
+        r.message = file.errorString();
+        file.remove();
+        return r;
+    }
+    file.close();
+
+    ResultsLog::Record record = request.log;
+    record.compId = request.compId;
+    record.saveLines = r.saveLines;
+    QString logError;
+    const bool logged = ResultsLog::append(where.logPath(), record, &logError);
+
+    r.counter = request.counter + 1;
+    QString counterError;
+    const bool counted = writeDayCounter(where, request.compId, r.counter, &counterError);
+    if (!logged) {
+        r.status = SaveStatus::LogError;
+        r.message = logError;
+    } else if (!counted) {
+        r.status = SaveStatus::CounterError;
+        r.message = counterError;
+    }
+    return r;
+}
