@@ -1,7 +1,7 @@
 #include "run/QuestionSetup.h"
 
 #include "clock/Clock.h"
-#include "run/TestRun.h"
+#include "run/RunTexts.h"
 
 #include <QSet>
 
@@ -126,7 +126,7 @@ QuestionSetup::Error QuestionSetup::load(QuestionState &q, const QuestionRecord 
     for (int a = 1; a <= n; ++a)
         q.order.append(a);
     if (shuffleAnswers && n > 1)
-        TestRun::shuffle(q.order, clock);
+        RunTexts::shuffle(q.order, clock);
     q.initialTyping.clear();
     return Error::None;
 }

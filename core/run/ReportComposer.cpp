@@ -1,6 +1,6 @@
 #include "run/ReportComposer.h"
 
-#include "run/TestRun.h"
+#include "run/RunTexts.h"
 
 namespace {
 
@@ -128,7 +128,7 @@ void ReportComposer::question(const Judgement &j, const ReportStyle &style, cons
         if (k == 0) {
             // Thinking time and record number in white: seen only when selected or tinted.
             m_steps.toEnd();
-            m_steps.write(u"  [Думал: "_qs + TestRun::durationText(j.thinkSeconds)
+            m_steps.write(u"  [Думал: "_qs + RunTexts::durationText(j.thinkSeconds)
                           + u";  Номер вопроса в файле теста: "_qs + QString::number(j.number) + u']');
             setFormat(m_bold, ReportColour::white);
         }
@@ -180,7 +180,7 @@ void ReportComposer::question(const Judgement &j, const ReportStyle &style, cons
                                   + u".  Максимум: "_qs + QString::number(j.questionMax));
                 else
                     m_steps.write(u"  Баллы не набраны. Цена вопроса "_qs + QString::number(j.questionMax)
-                                  + u" балл"_qs + TestRun::pluralEnding(j.questionMax));
+                                  + u" балл"_qs + RunTexts::pluralEnding(j.questionMax));
             }
         }
         m_steps.addLine(QString());

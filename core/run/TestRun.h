@@ -18,6 +18,7 @@
 #include "run/Judge.h"
 #include "run/QuestionSetup.h"
 #include "run/ReportComposer.h"
+#include "run/RunTexts.h"
 #include "files/TestFolder.h"
 
 #include <QDateTime>
@@ -49,15 +50,11 @@ struct RunOptions
 class TestRun
 {
 public:
-    // The Russian ending after "вопрос" or "балл" for a count n: "" (1, 21), "а" (2..4, 22)
-    // or "ов" (0, 5..20, 25).
-    static QString pluralEnding(int n);
-    // "5 сек ", "2 мин  5 сек ", "1 час  2 мин  5 сек ".
-    static QString durationText(int seconds);
-    // Exchanges every position in turn with a randomly chosen position of the whole list.
-    // A list of fewer than two entries stays as it is.
+    // The texts and the shuffle of RunTexts, under the names the windows know.
+    static QString pluralEnding(int n) { return RunTexts::pluralEnding(n); }
+    static QString durationText(int seconds) { return RunTexts::durationText(seconds); }
     template <typename List>
-    static void shuffle(List &list, Clock &clock);
+    static void shuffle(List &list, Clock &clock) { RunTexts::shuffle(list, clock); }
 
     // --- Start ---
 
@@ -161,16 +158,3 @@ private:
     EndTexts m_texts;
     QString m_logTail;
 };
-
-template <typename List>
-void TestRun::shuffle(List &list, Clock &clock)
-{
-    const int n = int(list.size());
-    if (n < 2)
-        return;
-    for (int i = 0; i < n; ++i) {
-        const int j = clock.random(n);
-        if (j != i)
-            std::swap(list[i], list[j]);
-    }
-}
