@@ -1,0 +1,407 @@
+// The main window: opening a test, the question table, the status counter, keys and closing.
+
+#include "EditForm.h"
+
+#include "NewTestForm.h"
+#include "Resources.h"
+#include "WindowPlace.h"
+#include "editing/RecordRows.h"
+#include "editing/TestCreation.h"
+#include "files/IniFile.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QTreeWidget>
+
+EditForm::EditForm(EditorContext &ctx, QWidget *parent) : QWidget(parent), m_ctx(ctx)
+{
+    m_ctx.listGuard = true;
+    m_ctx.record = 0;
+    m_ctx.razb = 0;
+    m_ctx.balls = 0;
+    buildWindow();
+    installKeys();
+    setGlyph();
+    setImg();
+    setTypeTest();
+    setRazbLabel();
+    m_chooser = new NewTestForm(ctx, this);
+    WindowPlace::centre(this);
+}
+
+EditForm::~EditForm() = default;
+
+// --- The question table ---
+
+QTreeWidgetItem *EditForm::row(int number) const
+{
+    if (number < 1 || number > ListView->topLevelItemCount())
+        return nullptr;
+    return ListView->topLevelItem(number - 1);
+}
+
+QString EditForm::field(int number, int f) const
+{
+    QTreeWidgetItem *item = row(number);
+    return item && f >= 0 && f < RecordRows::kFields ? item->text(f + 1) : QString();
+}
+
+void EditForm::setField(int number, int f, const QString &value)
+{
+    if (QTreeWidgetItem *item = row(number); item && f >= 0 && f < RecordRows::kFields)
+        item->setText(f + 1, value);
+}
+
+int EditForm::rowCount() const
+{
+    return ListView->topLevelItemCount();
+}
+
+QList<int> EditForm::selectedRecords() const
+{
+    QList<int> numbers;
+    for (int i = 0; i < ListView->topLevelItemCount(); ++i)
+        if (ListView->topLevelItem(i)->isSelected())
+            numbers.append(i + 1);
+    return numbers;
+}
+
+static QTreeWidgetItem *makeRow(int number, const RecordRows::Row &fields)
+{
+    QStringList texts;
+    texts.reserve(RecordRows::kFields + 1);
+    texts << EditorContext::recordCaption(number);
+    for (const QString &f : fields)
+        texts << f;
+    return new QTreeWidgetItem(texts);
+}
+
+void EditForm::newList()
+{
+    m_ctx.listGuard = true;
+    ListView->setUpdatesEnabled(false);
+    ListView->clear();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(RecordRows::kRecords);
+    for (int n = 1; n <= RecordRows::kRecords; ++n)
+        items.append(makeRow(n, RecordRows::defaults()));
+    ListView->addTopLevelItems(items);
+    ListView->setUpdatesEnabled(true);
+    updLabStat();
+    m_ctx.listGuard = false;
+}
+
+bool EditForm::readTestInTable(const QString &path)
+{
+    newList();
+    if (rowCount() != RecordRows::kRecords) {
+        m_ctx.inf(u"Ошибка! Число строк в таблице не равно 99!"_qs);
+        return false;
+    }
+    m_ctx.listGuard = true;
+    ListView->setUpdatesEnabled(false);
+    const IniFile ini(path);
+    for (int n = 1; n <= RecordRows::kRecords; ++n) {
+        const RecordRows::Row fields = RecordRows::read(ini, n);
+        QTreeWidgetItem *item = row(n);
+        for (int f = 0; f < RecordRows::kFields; ++f)
+            item->setText(f + 1, fields[f]);
+    }
+    ListView->setUpdatesEnabled(true);
+    updLabStat();
+    m_ctx.listGuard = false;
+    return true;
+}
+
+void EditForm::updLabStat()
+{
+    RecordRows::StatusCount count;
+    for (int i = 0; i < rowCount(); ++i)
+        ++(ListView->topLevelItem(i)->text(1 + fSts) == u"+" ? count.on : count.off);
+    labStatusItogo->setText(RecordRows::statusText(count));
+}
+
+void EditForm::selectAllRows(bool select)
+{
+    if (rowCount() != RecordRows::kRecords)
+        return;
+    m_ctx.listGuard = true;
+    if (select)
+        ListView->selectAll();
+    else
+        ListView->clearSelection();
+    m_ctx.listGuard = false;
+}
+
+void EditForm::rowSelected()
+{
+    if (m_ctx.listGuard)
+        return;
+    const QList<QTreeWidgetItem *> selected = ListView->selectedItems();
+    if (selected.size() != 1)
+        return;
+    loadRecord(ListView->indexOfTopLevelItem(selected.first()) + 1);
+}
+
+void EditForm::refrVopr()
+{
+    QTreeWidgetItem *item = row(m_ctx.record);
+    if (!item)
+        return;
+    // Selecting the row again reloads the panel even when it is the only selected row already.
+    m_ctx.listGuard = true;
+    ListView->clearSelection();
+    m_ctx.listGuard = false;
+    ListView->setCurrentItem(item);
+    item->setSelected(true);
+    if (!panelVisible() || ListView->selectedItems().size() == 1)
+        loadRecord(m_ctx.record);
+}
+
+bool EditForm::provvvv(bool recordNeeded)
+{
+    if (eTestDescript->text().isEmpty() || m_ctx.testFile().isEmpty()) {
+        m_ctx.inf(u"Ошибка! Отсутствует описание или название файла!"_qs);
+        return false;
+    }
+    if (recordNeeded && (m_ctx.record < 1 || m_ctx.record > 99)) {
+        m_ctx.inf(u"Ошибка строчки в таблице! Должна быть от 1 до 99! :-)"_qs);
+        return false;
+    }
+    return true;
+}
+
+bool EditForm::getSh()
+{
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+// --- Opening a test ---
+
+void EditForm::chooseTest()
+{
+    ListView->clear();
+    gbOtvet->hide();
+    const IniFile ini(m_ctx.testFile());
+    m_ctx.description = ini.readString(u"AAA", u"DESC").trimmed();
+    m_ctx.comment = ini.readString(u"AAA", u"COMM");
+    m_ctx.img = ini.readInt(u"AAA", u"IMG", 0);
+    m_ctx.razb = ini.readInt(u"AAA", u"RAZB", 0);
+    m_ctx.balls = ini.readInt(u"AAA", u"BALLS", 0);
+    m_ctx.type = ini.readInt(u"AAA", u"TYPE", 0);
+    m_ctx.dopinf = ini.readBool(u"AAA", u"DOPINF", false);
+    showProperties();
+    provvvv(false);
+    readTestInTable(m_ctx.testFile());
+    seRazbTest->setValue(qBound(0, m_ctx.razb, 3));
+    setRazbLabel();
+}
+
+void EditForm::showProperties()
+{
+    eTestName->setText(m_ctx.testFile());
+    eTestName->setCursorPosition(eTestName->text().size());
+    eTestDescript->setText(m_ctx.description);
+    eTestDescript->setCursorPosition(0);
+    commToMemo();
+    cbDopInf->setChecked(m_ctx.dopinf);
+    setImg();
+    setTypeTest();
+    setGlyph();
+}
+
+void EditForm::commToMemo()
+{
+    memComm->setPlainText(TestFolder::convertLineMarks(m_ctx.comment).replace(u"\r\n"_qs, u"\n"_qs));
+}
+
+void EditForm::setImg()
+{
+    int type = m_ctx.img;
+    QString file;
+    if (type == 1)
+        file = m_ctx.programDir + QLatin1String(TestFolder::kImage);
+    else if (type == 2 && !m_ctx.testFolder().isEmpty())
+        file = m_ctx.testFolder() + QLatin1String(TestFolder::kImage);
+    else
+        type = 0;
+    QPixmap picture;
+    if (type != 0 && (!QFileInfo::exists(file) || !picture.load(file)))
+        type = 0;
+    if (type == 0) {
+        picture = Resources::builtinPicture();
+        labImg->setText(u"Рисунок теста: Встроенный"_qs);
+    } else {
+        labImg->setText(u"Рисунок теста: "_qs + (type == 1 ? u"Стандартный"_qs : u"Собственный"_qs));
+    }
+    img->setPixmap(picture);
+}
+
+void EditForm::setTypeTest()
+{
+    butTypeTesta->setText(SaveType::shortCaption(m_ctx.type >= 0 && m_ctx.type <= 9 ? m_ctx.type : 0));
+}
+
+void EditForm::setRazbLabel()
+{
+    static const char16_t *const names[] = {u"Нет разбора", u"Неполный разбор", u"Полный разбор",
+                                            u"Подробный разбор"};
+    const int value = seRazbTest->value();
+    labRazbTest->setText(QString::fromUtf16(names[value >= 1 && value <= 3 ? value : 0]));
+    // White while the value differs from the saved type, the window colour when equal.
+    seRazbTest->setStyleSheet(value != m_ctx.razb ? u"QSpinBox { background: white; }"_qs : QString());
+}
+
+void EditForm::setGlyph()
+{
+    const int mode = m_ctx.balls >= 0 && m_ctx.balls <= 2 ? m_ctx.balls : 0;
+    static const char16_t *const captions[] = {u"Нет баллов", u"Оценка", u"Сумма баллов"};
+    sbBalls->setText(QString::fromUtf16(captions[mode]));
+}
+
+// --- Window events ---
+
+void EditForm::activated()
+{
+    if (m_ctx.testsDirFailed) {
+        m_ctx.inf(u"Ошибка создания директории для тестов!\r\nПриложение будет закрыто."_qs);
+        m_ctx.testsDirFailed = false;
+        QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
+        return;
+    }
+    m_ctx.listGuard = false;
+    butFocus->setFocus();
+}
+
+bool EditForm::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        activated();
+    return QWidget::event(e);
+}
+
+void EditForm::installKeys()
+{
+    // Shortcuts of the window come before its controls.
+    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, &EditForm::showAbout);
+    auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    connect(f2, &QShortcut::activated, this, [this] {
+        if (panelVisible())
+            preview();
+    });
+    auto *save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    connect(save, &QShortcut::activated, this, [this] {
+        if (panelVisible())
+            saveRecord();
+    });
+}
+
+bool EditForm::eventFilter(QObject *watched, QEvent *e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (watched == labStatusItogo) {
+            m_ctx.inf(labStatusItogo->text());
+            return true;
+        }
+        if (watched == labVoprCount) {
+            showMatchingSummaryBox();
+            return true;
+        }
+    }
+    if (e->type() == QEvent::MouseButtonRelease && watched == labDopInf) {
+        toggleDopInf();
+        return true;
+    }
+    if (e->type() == QEvent::MouseButtonRelease && watched != ListView) {
+        // After a click on a field, box or spin edit the invisible button takes the focus back.
+        QMetaObject::invokeMethod(butFocus, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void EditForm::closeEvent(QCloseEvent *e)
+{
+    if (m_ctx.dialogs().question(u"Вопрос"_qs, u"Закрыть программу Vericraft?"_qs) == Answer::Yes)
+        e->accept();
+    else
+        e->ignore();
+}
+
+void EditForm::showAbout()
+{
+    AboutContent content;
+    content.text = u"Создание тестов для Veritor v2.13"_qs;
+    content.helpFile = m_ctx.programDir + u"Help/help.htm"_qs;
+    m_ctx.dialogs().about(content);
+}
+
+// --- The test chooser and creating tests ---
+
+void EditForm::openChooser()
+{
+    const int result = m_chooser->exec();
+    if (result == NewTestForm::OpenTest)
+        chooseTest();
+    else if (result == NewTestForm::CreateTest)
+        newTest();
+}
+
+QString EditForm::smenTestDescr(const QString &current)
+{
+    const std::optional<QString> entry = m_ctx.dialogs().inputText(
+        QString::fromUtf16(TestCreation::kDescriptionCaption), QString::fromUtf16(TestCreation::kDescriptionPrompt),
+        current);
+    return entry ? TestCreation::cleanDescription(*entry) : current;
+}
+
+bool EditForm::createNewTest(const QString &description)
+{
+    const std::optional<QString> entry = m_ctx.dialogs().inputText(
+        QString::fromUtf16(TestCreation::kFolderCaption), QString::fromUtf16(TestCreation::kFolderPrompt),
+        TestCreation::proposedFolderName(description));
+    if (!entry)
+        return false;
+    const TestCreation::Result r = TestCreation::createTest(m_ctx.categoryFolder, description, *entry);
+    if (!r.message.isEmpty())
+        m_ctx.inf(r.message);
+    if (!r.ok)
+        return false;
+    m_ctx.setTestFile(r.path);
+    m_ctx.catalogueStale = true;
+    return true;
+}
+
+void EditForm::newTest()
+{
+    const QString description = smenTestDescr(QString());
+    if (description.isEmpty() || !createNewTest(description)) {
+        m_ctx.inf(QString::fromUtf16(TestCreation::kNotCreated));
+        return;
+    }
+    m_ctx.description = description;
+    m_ctx.comment.clear();
+    m_ctx.dopinf = false;
+    gbOtvet->hide();
+    m_ctx.img = 0;
+    m_ctx.razb = 0;
+    m_ctx.balls = 0;
+    m_ctx.type = 0;
+    showProperties();
+    seRazbTest->setValue(0);
+    setRazbLabel();
+    m_ctx.inf(u"Новый тест создан. Имя файла теста: \r\n"_qs + m_ctx.testFile());
+    newList();
+}

@@ -1,0 +1,231 @@
+#pragma once
+// @short Vericraft's main window: the open test, its 99-row question table and the editor panel.
+//
+// The window shows one open test: its file and properties on top, the question table on the
+// left and, for the selected record, the editor panel `gbOtvet` on the right. Every command
+// writes its change to the test's files at once. Building the window lives in EditFormLayout.cpp,
+// opening tests and the table in EditForm.cpp, the editor panel in EditFormPanel.cpp, and the
+// buttons that open the other editor windows in EditFormCommands.cpp (one short handler each).
+
+#include "EditorContext.h"
+
+#include <QWidget>
+#include <array>
+
+class NewTestForm;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class EditForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit EditForm(EditorContext &ctx, QWidget *parent = nullptr);
+    ~EditForm() override;
+
+    EditorContext &context() const { return m_ctx; }
+
+    // --- The question table (row n stands for record n, 1..99) ---
+    // Field indices of a row (0..23), after its caption "Vopr NN".
+    enum Field {
+        fSts = 0, fCnt = 1, fFlg = 2, fVpr = 3, fOtv1 = 4, fRes = 12, fHei1 = 13, fSootv = 21, fHei0 = 22,
+        fBls = 23
+    };
+    // Field f of record `number`; empty when the table has no such row.
+    QString field(int number, int f) const;
+    void setField(int number, int f, const QString &value);
+    int rowCount() const;
+    // Numbers (1..99) of the selected rows, in table order.
+    QList<int> selectedRecords() const;
+
+    // NewList: the table reset to 99 rows of defaults; refreshes the status counter.
+    void newList();
+    // ReadTestInTable: fills the table from a test.ini; false when the table is not 99 rows.
+    bool readTestInTable(const QString &path);
+    // ChooseTest: opens the test whose test.ini is the context's open test file.
+    void chooseTest();
+    // RefrVopr: selects the current record's row again, which reloads the editor panel.
+    void refrVopr();
+    // UpdLabStat: the status counter "Включено: .. Исключено: ..".
+    void updLabStat();
+    // Provvvv: the open-test check before a command; shows its message and returns false.
+    bool provvvv(bool recordNeeded);
+    // GetSh: a Shift key is held right now.
+    static bool getSh();
+
+    // --- Commands of the window ---
+    void openChooser();   // "Выбрать или создать тест"
+    void newTest();       // after the chooser asked for a new test in its category
+    void showAbout();     // F1, sbHelp
+    // SmenTestDescr: the description prompt; the entry trimmed and cut to 80, or `current`.
+    QString smenTestDescr(const QString &current);
+    // CreateNewTest: asks for the folder name and creates the test in the chosen category.
+    bool createNewTest(const QString &description);
+
+    // --- The editor panel ---
+    // Loads record `number` from its row into the panel (what selecting the row does).
+    void loadRecord(int number);
+    bool panelVisible() const;
+    // CHK: some answer kind is selected.
+    bool chk() const;
+    AnswerKind kind() const;
+    void setKind(AnswerKind kind);
+    // SetStrSootv: reads the current record's matching list and STVORIG from app.ini.
+    void setStrSootv();
+    // SetHintSootv: the matching summary in the hint of "Ответов: "; with `validate`, true when
+    // the matching string fits the list and the answer count.
+    bool setHintSootv(bool validate);
+    // ProvRedOtv: whether part `part` may be edited (0 the question, k answer k).
+    bool provRedOtv(int part);
+    // The ">>" buttons: opens part `part` in the rich-text editor (Shift+click on an answer
+    // deletes that answer's data instead).
+    void editPart(int part);
+    // What the rich-text editor is given for part `part`: its description ("-" read as empty)
+    // and its stored height (outside 12..500: 160 for the question, 40 for an answer).
+    QString partDescription(int part) const;
+    int partHeight(int part) const;
+
+    // MiniSav, called by the rich-text editor after it has written the part's RTF file.
+    // Part = context().rec.part (0 the question, k answer k). `height` 0 means unchanged, an
+    // empty `description` means unchanged. When context().rec.matchingChanged is set (an
+    // answer's matching line was changed; rec.sootv already holds it), SOOTV is written too.
+    // Writes VPR/OTVk, HEIp and SOOTV to test.ini, puts them into the table row, the panel and
+    // the working state. False when the write failed (the caller reports it).
+    bool miniSave(int height, const QString &description);
+
+    // "Сохранить" (Ctrl+S): the checks, the question, the write of STS CNT FLG RES SOOTV BLS.
+    // True when the record was written.
+    bool saveRecord();
+    // "Обновить": reloads the record from its row after a question.
+    void reloadRecord();
+    // "Предпросмотр" (F2): prepares the answer count and opens the preview.
+    void preview();
+    // A favourite-number button: sets the answer count; Shift stores the count instead.
+    void favouriteCount(int index, bool shift);
+    // The correct-answer string of the boxes: 'V' for a checked visible box, else 'N'.
+    QString correctMarks() const;
+
+    // --- Controls, named as in the editor's documentation ---
+    // Top
+    QLabel *labTestName = nullptr;
+    QLineEdit *eTestName = nullptr;
+    QLabel *labTestDescript = nullptr;
+    QLineEdit *eTestDescript = nullptr;
+    QPushButton *sbSmenTestDescript = nullptr;
+    QLabel *labComm = nullptr;
+    QPlainTextEdit *memComm = nullptr;
+    QPushButton *sbComm = nullptr;
+    QPushButton *sbInfo = nullptr;
+    QPushButton *sbHelp = nullptr;
+    QPushButton *sbBalls = nullptr;
+    QLabel *labImg = nullptr;
+    QPushButton *sbImg = nullptr;
+    QLabel *img = nullptr;
+    QCheckBox *cbDopInf = nullptr;
+    QLabel *labDopInf = nullptr;
+    QLabel *labRazbTest = nullptr;
+    QSpinBox *seRazbTest = nullptr;
+    QPushButton *sbSohrTypRes = nullptr;
+    // Table and bottom
+    QTreeWidget *ListView = nullptr;
+    QPushButton *sbClearSelect = nullptr;
+    QPushButton *sbSelectAll = nullptr;
+    QLabel *labStatusItogo = nullptr;
+    QPushButton *sbStatusOn = nullptr;
+    QPushButton *sbStatusOff = nullptr;
+    QCheckBox *cbHints = nullptr;
+    QCheckBox *cbFont = nullptr;
+    QPushButton *butTypeTesta = nullptr;
+    QPushButton *sbMinim = nullptr;
+    QPushButton *sbClose = nullptr;
+    QPushButton *butFocus = nullptr; // invisible: holds the focus so that no field shows a caret
+    // Editor panel
+    QGroupBox *gbOtvet = nullptr;
+    QRadioButton *rbFlags = nullptr;
+    QRadioButton *rbRadiobut = nullptr;
+    QRadioButton *rbSootv = nullptr;
+    QRadioButton *rbVvod = nullptr;
+    QRadioButton *rbProvVvod = nullptr;
+    QPlainTextEdit *MemoVopr = nullptr;
+    QPushButton *butVopr = nullptr;
+    std::array<QLineEdit *, 8> eOtv{};
+    std::array<QPushButton *, 8> butOtv{};
+    std::array<QCheckBox *, 8> cbOtv{};
+    QLabel *labVoprCount = nullptr;
+    QSpinBox *seCntOtv = nullptr;
+    std::array<QPushButton *, 3> sbcnt{};
+    QLabel *labBalls = nullptr;
+    QSpinBox *seBalls = nullptr;
+    QPushButton *sbBallsTable = nullptr;
+    QPushButton *sbNastrSootv = nullptr;
+    QPushButton *sbQVvod = nullptr;
+    QCheckBox *cbVoprStatus = nullptr;
+    QPushButton *sbApply = nullptr;
+    QPushButton *sbCancel = nullptr;
+    QPushButton *sbDelVopr = nullptr;
+    QPushButton *sbPrev = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // EditFormLayout.cpp
+    void buildWindow();
+    void buildTop();
+    void buildTable();
+    void buildBottom();
+    void buildPanel();
+    void connectControls();
+    void installKeys();
+    void applyHints(bool on);
+
+    // EditForm.cpp
+    void activated();
+    void rowSelected();
+    void showProperties();
+    void commToMemo();
+    void setImg();
+    void setTypeTest();
+    void setRazbLabel();
+    void setGlyph();
+    void selectAllRows(bool select);
+    QTreeWidgetItem *row(int number) const;
+
+    // EditFormPanel.cpp
+    void countChanged();
+    void kindChanged();
+    void pointsChanged();
+    void showMatchingSummaryBox();
+
+    // EditFormCommands.cpp: the buttons that open the other editor windows.
+    void openRichEditor(int part);
+    void openPreview();
+    void deleteAnswerData(int part);
+    void deleteRecord();
+    void switchStatus(bool on);
+    void editMatchingList();
+    void editPointsTable();
+    void editPointsMode();
+    void quickInput();
+    void changeDescription();
+    void changeComment();
+    void saveAnalysisType();
+    void toggleDopInf();
+    void changePicture();
+    void changeSaveType();
+
+    EditorContext &m_ctx;
+    NewTestForm *m_chooser = nullptr;
+    std::array<int, 3> m_favouriteCounts{3, 5, 8};
+    QString m_hintVoprCount; // the matching summary, shown even with hints off
+};

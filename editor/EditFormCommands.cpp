@@ -1,0 +1,97 @@
+// The main window's buttons that open the other editor windows. Each handler is a few lines
+// that call into the window's own file, so that wiring a window is a small edit here.
+
+#include "EditForm.h"
+
+#include <QPushButton>
+
+// ">>>" and ">>": the part, its description and height are ready (EditForm::editPart has
+// checked them and set context().rec.part); the rich-text editor shows them modally and
+// hands its changes back through miniSave().
+void EditForm::openRichEditor(int part)
+{
+    Q_UNUSED(part);
+    // RICH-TEXT EDITOR: open RichForm here (editor/RichForm.h) with partDescription(part),
+    // partHeight(part), the part's file and whether the matching panel is shown.
+}
+
+// "Предпросмотр" (F2): the panel's answer count is ready; the preview reads the panel.
+void EditForm::openPreview()
+{
+    // PREVIEW: open the preview window here.
+}
+
+// Shift+click on ">>" of answer `part`: deletes the answer's data.
+void EditForm::deleteAnswerData(int part)
+{
+    Q_UNUSED(part);
+    // DELETION: delete the answer's data here.
+}
+
+// "Удалить": deletes the whole record.
+void EditForm::deleteRecord()
+{
+    // DELETION: delete the record here.
+}
+
+// "Включить" / "Исключить": the status of the selected rows.
+void EditForm::switchStatus(bool on)
+{
+    Q_UNUSED(on);
+    // STATUS: switch the status of the selected rows here.
+}
+
+// "Настроить": the matching list or the check words of the record.
+void EditForm::editMatchingList()
+{
+    // MATCHING LIST: open the matching list window here.
+}
+
+// "Баллы" of the panel: per-answer points of a radio-button record.
+void EditForm::editPointsTable()
+{
+    // PER-ANSWER POINTS: open the per-answer points window here.
+}
+
+// The points-mode button of the top.
+void EditForm::editPointsMode()
+{
+    // POINTS: open the points window here; setGlyph() redraws the button.
+}
+
+// "Быстрый ввод".
+void EditForm::quickInput()
+{
+    // QUICK INPUT: open the quick-input editor here.
+}
+
+// The test properties of the top.
+void EditForm::changeDescription()
+{
+    // PROPERTIES: change the description here.
+}
+
+void EditForm::changeComment()
+{
+    // PROPERTIES: change the comment here; commToMemo() shows it.
+}
+
+void EditForm::saveAnalysisType()
+{
+    // PROPERTIES: save the analysis type here.
+}
+
+void EditForm::toggleDopInf()
+{
+    // PROPERTIES: toggle the additional information here.
+}
+
+void EditForm::changePicture()
+{
+    // PICTURE: open the picture window here; setImg() shows the picture.
+}
+
+void EditForm::changeSaveType()
+{
+    // PROPERTIES: choose the save type here; setTypeTest() shows it.
+}

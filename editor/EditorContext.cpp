@@ -1,0 +1,50 @@
+#include "EditorContext.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+EditorContext::EditorContext(const QString &programDir_, Services services_)
+    : programDir(programDir_), testsDir(programDir_ + u"Testes/"_qs), services(services_)
+{
+}
+
+bool EditorContext::makeTestsDir()
+{
+    if (QFileInfo(testsDir).isDir() || QDir().mkpath(testsDir))
+        return true;
+    testsDirFailed = true;
+    return false;
+}
+
+void EditorContext::setTestFile(const QString &path)
+{
+    m_testFile = path;
+    if (path.isEmpty()) {
+        m_testFolder.clear();
+        return;
+    }
+    QString folder = QFileInfo(path).path();
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    m_testFolder = folder;
+}
+
+void EditorContext::zv5(bool save) const
+{
+    services.sound.playSound(programDir, save ? u"sndSave"_qs : u"sndSelect"_qs);
+}
+
+void EditorContext::inf(const QString &text) const
+{
+    services.dialogs.information(u"Vericraft"_qs, text);
+}
+
+bool EditorContext::vopr(const QString &text) const
+{
+    return services.dialogs.question(u"Вопрос"_qs, text) == Answer::Yes;
+}
+
+QString EditorContext::recordCaption(int number)
+{
+    return u"Vopr "_qs + TestFolder::section(number);
+}
