@@ -1,5 +1,6 @@
 // veritool: the command-line companion of the suite, for teachers and scripts.
 
+#include "BankCommands.h"
 #include "LogCommands.h"
 #include "RtfCommands.h"
 #include "TestCommands.h"
@@ -18,7 +19,9 @@ static void usage(QTextStream &out)
            "  veritool catalogue ПАПКА_TESTES   категории и тесты в порядке тестера\n"
            "  veritool log ФАЙЛ... [--csv]      строки журналов Table.log (--csv: для таблиц)\n"
            "  veritool rtf2txt ФАЙЛ             текст документа RTF\n"
-           "  veritool rtf2html ФАЙЛ            документ RTF в виде HTML\n"_qs;
+           "  veritool rtf2html ФАЙЛ            документ RTF в виде HTML\n"
+           "  veritool import ФАЙЛ --into ПАПКА_КАТЕГОРИИ [--name ПАПКА]   тесты из банка GIFT или Moodle XML\n"
+           "  veritool export ПАПКА_ТЕСТА --format gift|moodle-xml [-o ФАЙЛ]   тест в банк вопросов\n"_qs;
 }
 
 int main(int argc, char **argv)
@@ -46,6 +49,8 @@ int main(int argc, char **argv)
         return rtfToText(args[1], out, err);
     if (command == u"rtf2html" && n == 2)
         return rtfToHtml(args[1], out, err);
+    if (command == u"import" || command == u"export")
+        return bankCommand(args, out, err);
     if (command == u"help" || command == u"--help" || command == u"-h") {
         usage(out);
         return 0;

@@ -1,0 +1,6 @@
+#include "banks/BankDocument.h"
+
+QVariant BankDocument::loadResource(int, const QUrl &)
+{
+    return QVariant();
+}

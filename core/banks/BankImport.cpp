@@ -1,0 +1,209 @@
+#include "banks/BankImport.h"
+
+#include "banks/GiftReader.h"
+#include "banks/ImportWriter.h"
+#include "banks/MoodleXmlReader.h"
+#include "banks/QuestionImport.h"
+#include "files/Translit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+constexpr qint64 kMaxBankBytes = 1024LL * 1024 * 1024;
+constexpr int kPerTest = 99;
+constexpr int kDescriptionLength = 80;
+
+struct Planned
+{
+    QString base;        // folder name before numbering
+    QString name;        // folder name
+    QString description;
+    QList<const ImportedQuestion *> questions;
+};
+
+QString cut(const QString &text, int length)
+{
+    return text.left(length).trimmed();
+}
+
+} // namespace
+
+int ImportSummary::skippedCount() const
+{
+    return int(std::count_if(notes.begin(), notes.end(), [](const QuestionNote &n) { return !n.skipped.isEmpty(); }));
+}
+
+int ImportSummary::warningCount() const
+{
+    int n = 0;
+    for (const QuestionNote &note : notes)
+        n += int(note.warnings.size());
+    return n;
+}
+
+bank::Format BankImport::detect(const QByteArray &bytes)
+{
+    QByteArrayView view(bytes);
+    if (view.startsWith("\xEF\xBB\xBF"))
+        view = view.sliced(3);
+    view = view.trimmed();
+    return view.startsWith("<?xml") || view.startsWith("<quiz") ? bank::Format::MoodleXml : bank::Format::Gift;
+}
+
+QString BankImport::formatName(bank::Format format)
+{
+    return format == bank::Format::Gift ? QStringLiteral("GIFT") : QStringLiteral("Moodle XML");
+}
+
+bank::ReadError BankImport::read(const QByteArray &bytes, bank::Format format, bank::Bank &bank)
+{
+    if (format == bank::Format::Gift)
+        return GiftReader().read(bytes, bank);
+    return MoodleXmlReader().read(bytes, bank);
+}
+
+ImportSummary BankImport::run(const QString &file, const QString &categoryFolder, const QString &folderName,
+                              const Progress &progress)
+{
+    ImportSummary summary;
+    const QString fileName = QFileInfo(file).fileName();
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        summary.error = u"Не удалось открыть файл банка: "_qs + file + u" ("_qs + f.errorString() + u')';
+        return summary;
+    }
+    if (f.size() > kMaxBankBytes) {
+        summary.error = u"Файл банка больше 1 ГБ, такой банк не читается: "_qs + file;
+        return summary;
+    }
+    const QByteArray bytes = f.readAll();
+    summary.format = detect(bytes);
+    bank::Bank bank;
+    if (const bank::ReadError e = read(bytes, summary.format, bank)) {
+        summary.error = u"Ошибка в файле "_qs + fileName + u" ("_qs + formatName(summary.format) + u"), "_qs + e.message;
+        return summary;
+    }
+    summary.total = int(bank.questions.size());
+
+    // Map every question first: nothing is written for a bank that turns out unusable.
+    const int steps = std::max(1, summary.total * 2);
+    int done = 0;
+    QList<ImportedQuestion> mapped;
+    mapped.reserve(bank.questions.size());
+    for (const bank::Question &q : std::as_const(bank.questions)) {
+        mapped << QuestionImport::map(q);
+        const ImportedQuestion &m = mapped.last();
+        if (m.skipped || !m.warnings.isEmpty())
+            summary.notes << QuestionNote{QuestionImport::label(m), m.skipped ? m.reason : QString(),
+                                          m.skipped ? QStringList() : m.warnings};
+        if (progress)
+            progress(++done, steps);
+    }
+
+    // One test per category, 99 questions to a test.
+    QList<QString> order;
+    QHash<QString, QList<const ImportedQuestion *>> groups;
+    for (int i = 0; i < summary.total; ++i) {
+        if (mapped[i].skipped)
+            continue;
+        const QString name = bank::categoryName(bank.questions[i].category);
+        if (!groups.contains(name))
+            order << name;
+        groups[name] << &mapped[i];
+        ++summary.carried;
+    }
+    if (summary.carried == 0) {
+        summary.error = summary.total == 0 ? u"В файле "_qs + fileName + u" нет ни одного вопроса"_qs
+                                           : u"В файле "_qs + fileName + u" нет ни одного вопроса, который можно перенести"_qs;
+        return summary;
+    }
+    QList<Planned> plan;
+    // "bank.gift.txt" is named "bank", as GIFT files are often saved with a second extension.
+    QString fallback = QFileInfo(file).completeBaseName();
+    if (fallback.endsWith(u".gift", Qt::CaseInsensitive) || fallback.endsWith(u".xml", Qt::CaseInsensitive))
+        fallback = QFileInfo(fallback).completeBaseName();
+    for (const QString &category : std::as_const(order)) {
+        const QList<const ImportedQuestion *> &questions = groups[category];
+        const QString description = cut(category.isEmpty() ? fallback : category, kDescriptionLength);
+        QString base = Translit::cleanFolderName(folderName.isEmpty() ? Translit::transliterate(description) : folderName);
+        if (base.isEmpty())
+            base = QStringLiteral("test");
+        const int parts = int((questions.size() + kPerTest - 1) / kPerTest);
+        for (int p = 0; p < parts; ++p) {
+            Planned t;
+            t.base = base;
+            t.description = description;
+            if (parts > 1) {
+                const QString suffix = u" (часть "_qs + QString::number(p + 1) + u')';
+                t.description = cut(description, kDescriptionLength - int(suffix.size())) + suffix;
+            }
+            t.questions = questions.mid(p * kPerTest, kPerTest);
+            plan << t;
+        }
+    }
+    QHash<QString, int> uses, numbers;
+    for (const Planned &t : std::as_const(plan))
+        ++uses[t.base.toLower()];
+    for (Planned &t : plan) {
+        t.name = t.base;
+        if (uses[t.base.toLower()] > 1) {
+            const QString suffix = u'_' + QStringLiteral("%1").arg(++numbers[t.base.toLower()], 2, 10, QLatin1Char('0'));
+            t.name = cut(t.base, 40 - int(suffix.size())) + suffix;
+        }
+    }
+
+    // The category, and no test folder of this name yet (names compared without case).
+    const QFileInfo category(categoryFolder);
+    if (!category.isDir()) {
+        if (category.exists() || !QFileInfo(category.absolutePath()).isDir()) {
+            summary.error = u"Папка категории не найдена и не может быть создана: "_qs + categoryFolder;
+            return summary;
+        }
+        if (!QDir().mkdir(category.absoluteFilePath())) {
+            summary.error = u"Ошибка создания папки: "_qs + categoryFolder;
+            return summary;
+        }
+        summary.createdCategory = true;
+    }
+    QSet<QString> existing;
+    for (const QString &entry : QDir(categoryFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        existing.insert(entry.toLower());
+    for (const Planned &t : std::as_const(plan)) {
+        if (existing.contains(t.name.toLower())) {
+            summary.error = u"Ошибка! Такая папка существует: "_qs + QDir(categoryFolder).filePath(t.name)
+                            + u"\nУкажите другое имя папки теста."_qs;
+            if (summary.createdCategory)
+                QDir().rmdir(category.absoluteFilePath());
+            return summary;
+        }
+    }
+
+    for (const Planned &t : std::as_const(plan)) {
+        QString error;
+        const bool ok = ImportWriter::write(categoryFolder, t.name, t.description, t.questions, [&] {
+            if (progress)
+                progress(++done, steps);
+        }, &error);
+        const QString folder = QDir(categoryFolder).filePath(t.name);
+        if (!ok) {
+            // Only what this import made goes: the folders it created, whole.
+            for (const ImportedTest &made : std::as_const(summary.tests))
+                QDir(made.folder).removeRecursively();
+            if (QFileInfo::exists(folder) && !existing.contains(t.name.toLower()))
+                QDir(folder).removeRecursively();
+            if (summary.createdCategory)
+                QDir().rmdir(category.absoluteFilePath());
+            summary.tests.clear();
+            summary.error = error;
+            return summary;
+        }
+        summary.tests << ImportedTest{folder, t.description, int(t.questions.size())};
+    }
+    if (progress)
+        progress(steps, steps);
+    return summary;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// @short Reads Moodle XML question banks (<quiz> of <question type="...">) with their pictures.
+//
+// Every question keeps its type name, texts with their formats, answers with fractions,
+// matching pairs, default grade and category; pictures come from the <file encoding="base64">
+// elements of each text (and from Moodle 1.9's <image_base64>). A file that is not well-formed
+// XML, or whose root is not <quiz>, is refused with the element and line of the first error.
+// Problems inside one question (a picture whose base64 is broken) are kept with the question,
+// with their element and line, for the import to report.
+
+#include "banks/Bank.h"
+
+#include <QByteArray>
+#include <QXmlStreamReader>
+
+class MoodleXmlReader
+{
+public:
+    bank::ReadError read(const QByteArray &bytes, bank::Bank &bank);
+
+private:
+    void readQuestion(bank::Bank &bank);
+    bank::Text readText(bank::Question &q);
+    void readAnswer(bank::Question &q);
+    void readSubquestion(bank::Question &q);
+    void readFile(bank::Question &q, bank::Text &text);
+    bool readFeedback(bank::Question &q);
+    QString childText(); // the <text> inside the current element, the rest skipped
+    QString place() const;
+
+    QXmlStreamReader m_xml;
+    QString m_category;
+};
