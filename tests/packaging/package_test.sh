@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The Debian package as a technician installs it: builds it from this build folder, checks
+# its file list, unpacks it into a temporary root and starts every program from there with a
+# fresh user: the default home is made from the installed demo home and the program comes up.
+# Usage: package_test.sh BUILD_DIR SOURCE_DIR. Exit 77 (skipped) where dpkg-deb is missing.
+set -euo pipefail
+build=$1
+source=$2
+if ! command -v dpkg-deb >/dev/null || ! command -v cpack >/dev/null; then
+  echo "SKIP: dpkg-deb or cpack is not installed, the package cannot be built here"
+  exit 77
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+(cd "$work" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >/dev/null) \
+  || fail "cpack did not build the package"
+deb=$(ls "$work"/out/veritor_*.deb 2>/dev/null | head -1)
+[ -n "$deb" ] || fail "no veritor_*.deb was made"
+echo "package: $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB"
+
+# The file list.
+dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' > "$work/files"
+for f in /usr/bin/veritor /usr/bin/vericraft /usr/bin/veritally /usr/bin/verilook /usr/bin/veritool \
+         /usr/share/applications/ru.veritor.Veritor.desktop /usr/share/applications/ru.veritor.Vericraft.desktop \
+         /usr/share/applications/ru.veritor.Veritally.desktop /usr/share/applications/ru.veritor.Verilook.desktop \
+         /usr/share/metainfo/ru.veritor.Veritor.metainfo.xml /usr/share/man/man1/veritool.1.gz \
+         /usr/share/icons/hicolor/scalable/apps/veritor.svg /usr/share/icons/hicolor/48x48/apps/verilook.png \
+         /usr/share/veritor/home/Help/help.htm /usr/share/veritor/home/sound/sndSave.wav \
+         /usr/share/veritor/home/CompID.ini /usr/share/veritor/home/Testes/; do
+  grep -qx "$f" "$work/files" || fail "the package lacks $f"
+done
+if grep -E '\.so(\.|$)' "$work/files" | grep -v '^/usr/lib/x86_64-linux-gnu/qt6/plugins' | grep -q .; then
+  fail "the package bundles libraries: $(grep -E '\.so(\.|$)' "$work/files" | head -3)"
+fi
+dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "Qt is not among the dependencies"
+dpkg-deb -f "$deb" Depends | grep -q 'qt6-translations-l10n' || fail "Qt's Russian texts are not a dependency"
+
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+
+if command -v desktop-file-validate >/dev/null; then
+  for f in "$root"/usr/share/applications/*.desktop; do
+    desktop-file-validate "$f" || fail "desktop-file-validate: $f"
+  done
+else
+  echo "note: desktop-file-validate is not installed, the menu entries were not validated"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$root"/usr/share/metainfo/*.xml >/dev/null \
+    || fail "appstreamcli validate: $(appstreamcli validate --no-net "$root"/usr/share/metainfo/*.xml)"
+else
+  echo "note: appstreamcli is not installed, the metainfo was not validated"
+fi
+gzip -t "$root/usr/share/man/man1/veritool.1.gz" || fail "the manual page is not readable"
+
+# Every program from the unpacked root, as a fresh user with no home yet.
+user=$work/user
+mkdir -p "$user/run" && chmod 700 "$user/run"
+run() {
+  env -u VERITOR_HOME HOME="$user" XDG_DATA_HOME="$user/data" XDG_CONFIG_HOME="$user/config" \
+      XDG_CONFIG_DIRS="$user/etc-xdg" XDG_RUNTIME_DIR="$user/run" QT_QPA_PLATFORM=offscreen "$@"
+}
+for program in veritor vericraft veritally verilook; do
+  rm -rf "$user/data"
+  set +e
+  run timeout 6 "$root/usr/bin/$program" > "$work/$program.out" 2>&1
+  status=$?
+  set -e
+  [ $status -eq 124 ] || fail "$program ended by itself (status $status): $(head -5 "$work/$program.out")"
+  home=$user/data/veritor
+  [ -f "$home/CompID.ini" ] && [ -d "$home/Testes" ] && [ -f "$home/sound/sndSave.wav" ] \
+    || fail "$program did not make its home from the demo home in $home"
+  echo "$program came up on a new home $home"
+done
+
+# The command-line companion reads the new home's tests.
+run "$root/usr/bin/veritool" catalogue "$user/data/veritor/Testes" > "$work/catalogue.out" \
+  || fail "veritool catalogue on the new home: $(cat "$work/catalogue.out")"
+grep -q . "$work/catalogue.out" || fail "veritool catalogue printed nothing"
+
+# A computer-wide home named in the system configuration wins over the user's own, and is
+# made from the demo home too.
+mkdir -p "$user/etc-xdg/veritor"
+echo "Home=$work/classroom" > "$user/etc-xdg/veritor/home.conf"
+rm -rf "$user/data"
+set +e
+run timeout 6 "$root/usr/bin/veritally" > /dev/null 2>&1
+set -e
+[ ! -e "$user/data/veritor" ] || fail "the computer-wide home was not used"
+[ -f "$work/classroom/CompID.ini" ] || fail "the computer-wide home was not made from the demo home"
+echo "PASS"
