@@ -11,6 +11,7 @@ packages=(
   xvfb xauth fonts-dejavu-core
   clang libclang-rt-14-dev
   hyperfine unrtf pandoc ccache
+  dpkg-dev desktop-file-utils appstream
 )
 
 missing=()
