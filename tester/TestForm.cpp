@@ -59,33 +59,11 @@ TestForm::~TestForm() = default;
 
 void TestForm::build()
 {
-    gbTop = new QGroupBox(this);
-    gbTop->setObjectName(u"gbTop"_qs);
-    RxVopr = new TextBox(gbTop);
-    RxVopr->setObjectName(u"RxVopr"_qs);
-    RxVopr->setMinimumHeight(1); // a question may ask for a low box
-    auto *top = new QVBoxLayout(gbTop);
-    top->setContentsMargins(4, 2, 4, 4);
-    top->addWidget(RxVopr);
-
-    gbRx = new QGroupBox(this);
-    gbRx->setObjectName(u"gbRx"_qs);
-    gbRx->setTitle(u"Варианты ответов:"_qs);
-    // The answer group holds the focus while choices are made by keys.
-    gbRx->setFocusPolicy(Qt::ClickFocus);
-    answers = new AnswerPanel(gbRx);
-    answers->setObjectName(u"answers"_qs);
-    auto *rx = new QVBoxLayout(gbRx);
-    rx->setContentsMargins(2, 2, 2, 2);
-    rx->addWidget(answers);
-
-    Splitter1 = new QSplitter(Qt::Vertical, this);
-    Splitter1->setObjectName(u"Splitter1"_qs);
-    Splitter1->addWidget(gbTop);
-    Splitter1->addWidget(gbRx);
-    Splitter1->setStretchFactor(0, 0);
-    Splitter1->setStretchFactor(1, 1);
-    Splitter1->setChildrenCollapsible(false);
+    Splitter1 = new QuestionPanel(this);
+    gbTop = Splitter1->gbTop;
+    RxVopr = Splitter1->RxVopr;
+    gbRx = Splitter1->gbRx;
+    answers = Splitter1->answers;
 
     panBottom = new QWidget(this);
     panBottom->setObjectName(u"panBottom"_qs);
@@ -144,12 +122,6 @@ void TestForm::build()
     main->addWidget(Splitter1, 1);
     main->addWidget(panBottom);
     main->addWidget(stbr);
-
-    // The question group's frame, measured with a caption, as every question has one.
-    gbTop->setTitle(u"Вопрос"_qs);
-    const QMargins g = gbTop->contentsMargins();
-    m_frame = g.top() + g.bottom() + top->contentsMargins().top() + top->contentsMargins().bottom();
-    gbTop->setTitle(QString());
 
     connect(butStartTest, &QPushButton::clicked, this, &TestForm::answer);
     connect(sbSkip, &QPushButton::clicked, this, &TestForm::skip);
@@ -250,23 +222,14 @@ void TestForm::loadNext()
         return;
     }
 
-    answers->showControls(q);
-    const int height = q.questionHeight(m_frame);
-    const QList<int> sizes = Splitter1->sizes();
-    const int total = sizes.value(0) + sizes.value(1);
-    Splitter1->setSizes({height, std::max(0, total - height)});
-    gbRx->setTitle(q.answerGroupCaption());
-    answers->lay(q);
+    Splitter1->present(q);
     loadTexts();
 }
 
 void TestForm::loadTexts()
 {
     const QuestionState &q = m_run->question();
-    const QString &folder = m_run->folder();
-    RxVopr->loadFile(TestFolder::questionTextPath(folder, q.number));
-    for (int k = 1; k <= std::clamp(q.shown, 0, 8); ++k)
-        answers->RxOtv[k - 1]->loadFile(TestFolder::answerTextPath(folder, q.number, k));
+    Splitter1->loadTexts(m_run->folder(), q);
     if (!q.typed())
         return;
     TextBox *box = answers->typingBox();

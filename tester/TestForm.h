@@ -1,7 +1,7 @@
 #pragma once
 // @short The question window: one question at a time, the answer controls, the keys and the clock.
 
-#include "AnswerPanel.h"
+#include "QuestionPanel.h"
 
 #include <QRect>
 #include <QWidget>
@@ -13,7 +13,6 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QSplitter;
 class QStatusBar;
 class ReportComposer;
 class Ticker;
@@ -48,7 +47,7 @@ public:
     // Controls, named as the window's controls are named everywhere.
     QGroupBox *gbTop = nullptr;
     TextBox *RxVopr = nullptr;
-    QSplitter *Splitter1 = nullptr;
+    QuestionPanel *Splitter1 = nullptr; // the question over the answers, as the preview shows them too
     QGroupBox *gbRx = nullptr;
     AnswerPanel *answers = nullptr;
     QWidget *panBottom = nullptr;
@@ -113,7 +112,6 @@ private:
     ReportComposer *m_report = nullptr;
     QString m_participant;
     QRect m_normal;
-    int m_frame = 0;         // the question group's frame: its height less the question box's
     bool m_fullScreen = false;
     bool m_skipPressed = false;
     bool m_readError = false; // the question on screen failed to load

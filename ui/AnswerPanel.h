@@ -73,8 +73,10 @@ public:
     // Nothing chosen, the area at its top-left, every text empty.
     void clear();
     // The controls of q: answer boxes, radio buttons or check boxes for the shown answers,
-    // matching lists filled with the offered lines, the first box editable for typing.
+    // matching lists filled with the offered lines (or with `lines`), the first box editable
+    // for typing.
     void showControls(const QuestionState &q);
+    void showControls(const QuestionState &q, const QStringList &lines);
     // Places the shown answers in q's screen order with their heights.
     void lay(const QuestionState &q);
     // What is chosen, matched and typed now; `skipped` marks a skip.
@@ -90,6 +92,8 @@ public:
 
     // The mouse was released on read-only answer box `answer` (1..8).
     std::function<void(int answer)> onBoxClicked;
+    // The right mouse button was released on read-only answer box `answer` (1..8) at `global`.
+    std::function<void(int answer, const QPoint &global)> onBoxMenu;
     // The mouse was pressed on a read-only answer box: it takes no focus and selects nothing.
     std::function<void()> onBoxPressed;
     // A matching list closed.

@@ -141,6 +141,11 @@ void AnswerPanel::clear()
 
 void AnswerPanel::showControls(const QuestionState &q)
 {
+    showControls(q, q.offeredLines());
+}
+
+void AnswerPanel::showControls(const QuestionState &q, const QStringList &lines)
+{
     const int n = std::clamp(q.shown, 0, 8);
     const bool matching = q.kind == QuestionKind::Matching;
     for (int i = 0; i < 8; ++i) {
@@ -152,7 +157,6 @@ void AnswerPanel::showControls(const QuestionState &q)
     }
     if (matching) {
         // Every list offers the same lines, empty ones inside the list included.
-        const QStringList lines = q.offeredLines();
         for (int i = 0; i < std::clamp(q.listsShown, 0, 8); ++i) {
             cmb[i]->addItems(lines);
             cmb[i]->setCurrentIndex(-1);
@@ -265,10 +269,14 @@ bool AnswerPanel::eventFilter(QObject *watched, QEvent *event)
             if (onBoxPressed)
                 onBoxPressed();
             return true;
-        case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && onBoxClicked)
+        case QEvent::MouseButtonRelease: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::LeftButton && onBoxClicked)
                 onBoxClicked(i + 1);
+            if (mouse->button() == Qt::RightButton && onBoxMenu)
+                onBoxMenu(i + 1, mouse->globalPosition().toPoint());
             return true;
+        }
         default:
             return false;
         }
