@@ -78,11 +78,24 @@ public:
 
     enum class SaveStatus {
         Saved,
-        FolderError,  // TryMkDir failed
+        FolderError,  // TryMkDir failed, or the results folder is not where it was (a share gone)
         ReportExists, // the report's name is taken
         ReportError,  // writing the report failed
+        CounterError, // the report is saved, raising the counter in result.ini failed
         LogError,     // the report is saved, appending to Table.log failed
-        CounterError, // report and record are saved, writing result.ini failed
+    };
+
+    // The steps of a save, in their order.
+    enum class SaveStep { Folders, Report, Counter, Log };
+
+    // A report that has its name: once it is written, the save is completed by raising the
+    // counter to its number and logging it, never by writing another report.
+    struct Pending
+    {
+        QString reportPath;
+        QString saveLines;
+        int number = 0;
+        bool isSet() const { return number > 0 && !reportPath.isEmpty(); }
     };
 
     struct SaveRequest
@@ -93,36 +106,62 @@ public:
         int counter = 0;      // the day counter in memory
         QDateTime now;        // date and time of the save
         ResultsLog::Record log; // the record to log; its save lines are filled in here
+        // A save cut short before (a failure, or a crash the run journal tells of): when its
+        // report exists, only the counter and the record are seen to.
+        Pending pending;
+        // The kind of file system the results folder was on when the run began (see
+        // SaveFault::fileSystemKind); 0 to not check. When it was a network share and is not
+        // any more, the share has dropped and the save refuses to write under its mount point.
+        quint64 expectedKind = 0;
+        // Told the report's name just before it is written: from then on a crash can be
+        // completed from what the caller noted down.
+        std::function<void(const Pending &)> onReportNamed;
+        // Told before each step.
+        std::function<void(SaveStep)> beforeStep;
     };
 
     struct SaveResult
     {
         SaveStatus status = SaveStatus::Saved;
-        QString message;    // the Russian message to show; empty when saved
+        QString message;    // the Russian message to show: what failed, where and why; empty when saved
         QString reportPath;
         QString saveLines;
         int counter = 0;    // the day counter after the save
+        // Set when the report is on disk but its counter or record is not: the next save
+        // request carries it to complete the save.
+        Pending pending;
         bool ok() const { return status == SaveStatus::Saved; }
-        // Nothing was stored: the result stays on screen to be saved by hand again.
-        // FolderError and ReportExists also append their message to the result text;
-        // ReportError shows the system's message.
-        bool retryByHand() const
-        {
-            return status == SaveStatus::FolderError || status == SaveStatus::ReportExists
-                || status == SaveStatus::ReportError;
-        }
+        // Every failure leaves the result on screen, to be saved by hand again once the cause
+        // is removed. FolderError and ReportExists also append their message to the result text.
+        bool retryByHand() const { return !ok(); }
+        // The report file was written (now or by the save this one completes).
+        bool reportWritten() const { return ok() || pending.isSet(); }
     };
 
     // Gives the RTF of the result text after the two paragraphs with these save lines were
     // appended to it.
     using ReportWriter = std::function<QByteArray(const QString &saveLines)>;
 
-    // The save: TryMkDir, the report's name, the save lines, the report written (created
-    // exclusively, never over an existing file, removed again when the write fails), the
-    // record appended to Table.log and the counter raised in result.ini. The counter is
-    // raised whenever the report was written, even when the log failed: otherwise every
-    // later save of the day would hit the existing report's name.
+    // The save: TryMkDir, the report's name (the next number after the counter in memory), the
+    // save lines, the report written whole or not at all
+    // (flushed to the disk, named only then, never over an existing file), the counter raised
+    // in result.ini, and the record appended to Table.log. The counter comes before the record:
+    // once the report exists its number is never given again, even when the record fails.
+    // A request with a pending report that exists only raises the counter and logs the record
+    // if the log does not hold it yet, so a save is never logged twice.
     static SaveResult save(const SaveRequest &request, const ReportWriter &report);
+
+    // Raises this computer's counter to at least `atLeast` (never lowers it), under the lock.
+    static bool raiseDayCounter(const Location &where, int compId, int atLeast, QString *reason = nullptr);
+    // Logg under the log's lock file: first cuts a record left half-written (a full disk, a
+    // writer killed) back off the end, then appends; a failed append is cut back off again.
+    // With skipIfLogged, a record for the same report file already in the log is not added.
+    // Records of computers saving at once through a network share never mix: the lock, not
+    // the append mode, keeps them apart (see README).
+    static bool appendRecord(const QString &logPath, const ResultsLog::Record &record, bool skipIfLogged,
+                             QString *reason = nullptr);
+    // Whether the log holds a record of the report at `reportPath`.
+    static bool logHasReport(const QString &logPath, const QString &reportPath);
 
     static QString folderErrorMessage();
     static QString reportExistsMessage(const QString &path);

@@ -220,7 +220,9 @@ void TestResultsStore::folderFailures()
     const auto r = ResultsStore::save(home.request(7, 0), report.writer());
     QCOMPARE(r.status, ResultsStore::SaveStatus::FolderError);
     QVERIFY(r.retryByHand());
-    QCOMPARE(r.message, u"Ошибка сохранения результатов теста!\r\nПроверьте в настройках папку для сохранения."_qs);
+    QVERIFY2(r.message.startsWith(u"Ошибка сохранения результатов теста!\r\nПроверьте в настройках папку для сохранения."
+                                  "\r\nПапка: "_qs),
+             qPrintable(r.message));
     QVERIFY(report.lines.isEmpty());
     QVERIFY(!QFileInfo::exists(home.where.testResultDir()));
     QVERIFY(!QFileInfo::exists(home.where.logPath()));
@@ -279,21 +281,32 @@ void TestResultsStore::countersOfComputersSavingAtOnceAreAllKept()
 
 void TestResultsStore::logFailureStillRaisesTheCounter()
 {
-    // The report is written but Table.log cannot be: the counter is raised all the same,
-    // or every later save of the day would meet the report's name and fail.
+    // The report is written but Table.log cannot be: the counter is raised all the same (the
+    // number is never given again), and the save stays to be completed: the next request
+    // with the pending report only adds its record, once.
     Home home;
     QVERIFY(QDir().mkpath(home.where.logPath())); // a folder where the log should be
     Report report;
     const auto r = ResultsStore::save(home.request(7, 0), report.writer());
     QCOMPARE(r.status, ResultsStore::SaveStatus::LogError);
-    QVERIFY(!r.retryByHand());
-    QVERIFY(!r.message.isEmpty());
+    QVERIFY(r.retryByHand());
+    QVERIFY(r.message.contains(u"Table.log"_qs));
     QVERIFY(QFileInfo::exists(r.reportPath));
+    QVERIFY(r.pending.isSet());
     QCOMPARE(r.counter, 1);
     QCOMPARE(counterOnDisk(home.where, 7), 1);
 
     QVERIFY(QDir(home.where.logPath()).removeRecursively());
-    const auto next = ResultsStore::save(home.request(7, r.counter), report.writer());
+    auto retry = home.request(7, r.counter);
+    retry.pending = r.pending;
+    const auto done = ResultsStore::save(retry, report.writer());
+    QVERIFY2(done.ok(), qPrintable(done.message));
+    QCOMPARE(done.reportPath, r.reportPath);
+    QVERIFY(!done.pending.isSet());
+    QVERIFY(ResultsStore::logHasReport(home.where.logPath(), r.reportPath));
+    QVERIFY(ResultsStore::save(retry, report.writer()).ok()); // a second completion logs nothing
+    QCOMPARE(fixture::readAll(home.where.logPath()).count(cp1251::encode(u">>Сохранение в файл:"_qs)), 1);
+    const auto next = ResultsStore::save(home.request(7, done.counter), report.writer());
     QVERIFY2(next.ok(), qPrintable(next.message));
     QVERIFY(next.reportPath.endsWith(u"Num_02.rtf"_qs));
 }

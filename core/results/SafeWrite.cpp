@@ -1,0 +1,232 @@
+#include "results/SafeWrite.h"
+
+#include "results/ResultsLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+bool writeAndSync(int fd, const QByteArray &bytes, int &err)
+{
+    if (!writeAll(fd, bytes) || ::fdatasync(fd) != 0) {
+        err = errno;
+        return false;
+    }
+    return true;
+}
+
+// The unnamed temporary file of Linux: nothing is left behind whatever happens before it
+// gets its name. Returns -1 with errno set when the file system has none.
+int openUnnamed(const QByteArray &dir)
+{
+#ifdef O_TMPFILE
+    return ::open(dir.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+#else
+    errno = EOPNOTSUPP;
+    return -1;
+#endif
+}
+
+// Hidden temporary names of one target: ".NAME.tmpXXXXXX". Left over only when a process
+// was killed between making one and naming the file; the next write of the name clears them.
+QString tempPrefix(const QString &path)
+{
+    return u'.' + QFileInfo(path).fileName() + QStringLiteral(".tmp");
+}
+
+void removeLeftovers(const QString &path)
+{
+    const QDir dir = QFileInfo(path).absoluteDir();
+    const QStringList left =
+        dir.entryList({tempPrefix(path) + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : left)
+        QFile::remove(dir.filePath(name));
+}
+
+SafeWrite::Create createNamed(const QString &path, const QByteArray &bytes, int &err)
+{
+    using SafeWrite::Create;
+    removeLeftovers(path);
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temp = QFile::encodeName(QFileInfo(path).absolutePath() + u'/' + tempPrefix(path)
+                                 + QString::number(QRandomGenerator::global()->generate(), 36));
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        err = errno;
+        return Create::Failed;
+    }
+    const bool written = writeAndSync(fd, bytes, err);
+    ::close(fd);
+    if (!written) {
+        ::unlink(temp.constData());
+        return Create::Failed;
+    }
+    // A hard link fails when the name is taken; where there are none, a rename that refuses
+    // to replace; where even that is missing, a look before an ordinary rename.
+    Create result = Create::Done;
+    if (::link(temp.constData(), target.constData()) != 0) {
+        const int linkErr = errno;
+        if (linkErr == EEXIST) {
+            result = Create::Exists;
+        } else if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) {
+            return Create::Done;
+        } else if (errno == EEXIST) {
+            result = Create::Exists;
+        } else if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+            err = errno;
+            result = Create::Failed;
+        } else {
+            struct stat st;
+            if (::lstat(target.constData(), &st) == 0)
+                result = Create::Exists;
+            else if (::rename(temp.constData(), target.constData()) == 0)
+                return Create::Done;
+            else {
+                err = errno;
+                result = Create::Failed;
+            }
+        }
+    }
+    ::unlink(temp.constData());
+    return result;
+}
+
+} // namespace
+
+SafeWrite::Create SafeWrite::createNew(const QString &path, const QByteArray &bytes, int *error)
+{
+    int err = 0;
+    const QString folder = QFileInfo(path).absolutePath();
+    const QByteArray dir = QFile::encodeName(folder);
+    Create result = Create::Failed;
+    const int fd = openUnnamed(dir);
+    if (fd >= 0) {
+        if (writeAndSync(fd, bytes, err)) {
+            const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(path).constData(),
+                         AT_SYMLINK_FOLLOW)
+                == 0)
+                result = Create::Done;
+            else if (errno == EEXIST)
+                result = Create::Exists;
+            else if (errno == ENOENT && !QFileInfo::exists(u"/proc/self/fd"_qs))
+                result = createNamed(path, bytes, err); // no /proc: name a temporary file instead
+            else
+                err = errno;
+        }
+        ::close(fd);
+    } else if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+        result = createNamed(path, bytes, err); // FUSE, SMB and older file systems
+    } else {
+        err = errno;
+    }
+    if (result == Create::Done)
+        syncFolder(folder);
+    if (error)
+        *error = err;
+    return result;
+}
+
+void SafeWrite::syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+qint64 SafeWrite::wholeLogEnd(const QByteArray &tail, qint64 size)
+{
+    const QByteArray &header = ResultsLog::header();
+    const qint64 base = size - tail.size();
+    if (size == 0)
+        return 0;
+    // The creator writes the header and its record at once: a header cut short goes whole.
+    if (base == 0 && size < header.size())
+        return header.startsWith(tail) ? 0 : size;
+
+    const qsizetype sep = tail.lastIndexOf("\r\n\r\n");
+    if (sep < 0)
+        return size; // nothing in reach to measure by
+    static const QByteArray table("[TABLE]\r\n");
+    qsizetype start = sep + 4;
+    qint64 cut = base + sep + 2; // a record cut short goes with the empty line before it
+    if (QByteArrayView(tail).sliced(start).startsWith(table)) {
+        start += table.size();
+        cut = 0; // no whole record after the header: the creator's write was cut short
+        if (base != 0)
+            return size;
+    }
+    qsizetype pos = start;
+    int lines = 0;
+    while (lines < 5) {
+        const qsizetype end = tail.indexOf("\r\n", pos);
+        if (end < 0)
+            break;
+        pos = end + 2;
+        ++lines;
+    }
+    if (lines < 5)
+        return cut;
+    if (pos == tail.size())
+        return size;
+    // A whole record, then a piece without a line end: an empty line cut short.
+    return tail.indexOf("\r\n", pos) < 0 ? base + pos : size;
+}
+
+bool SafeWrite::trimLog(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok && st.st_size > 0) {
+        const qint64 size = st.st_size;
+        const qint64 want = std::min<qint64>(size, 64 * 1024);
+        QByteArray tail(want, Qt::Uninitialized);
+        ok = ::pread(fd, tail.data(), size_t(want), off_t(size - want)) == want;
+        if (ok) {
+            const qint64 end = wholeLogEnd(tail, size);
+            if (end < size)
+                ok = ::ftruncate(fd, off_t(end)) == 0 && ::fdatasync(fd) == 0;
+        }
+    }
+    ::close(fd);
+    return ok;
+}
