@@ -303,11 +303,8 @@ void TableForm::readError(const ResultsLog::Error &error)
     if (m_inTray)
         fromTray();
     NotOnTop pause(this);
-    QString text = error.message();
-    const QString detail = error.detail();
-    if (!detail.isEmpty())
-        text += u"\r\n"_qs + detail;
-    m_services.dialogs.error(kTitle, text);
+    // The table's own two lines; what was wrong and where is veritool's to tell.
+    m_services.dialogs.error(kTitle, error.message());
 }
 
 // --- the indicator ---
@@ -402,10 +399,10 @@ void TableForm::openLogEntries(const QStringList &entries)
     for (const QString &e : entries)
         names += QDir::toNativeSeparators(e) + u"; "_qs;
     eFName->setText(names);
-    for (const QString &e : entries) {
-        if (!refrTab(results.filePath(e), true, true))
-            break; // the error has been shown once; the rows read so far stay
-    }
+    // Each bad log is reported by its own box and keeps the rows read before its error;
+    // the logs after it are read all the same, numbering on.
+    for (const QString &e : entries)
+        refrTab(results.filePath(e), true, true);
 }
 
 // --- report, options, About ---

@@ -295,7 +295,8 @@ void TestRun::finish(const QDateTime &now)
     t = EndTexts();
     t.summary = u"Получены ответы на "_qs + num(s.answered) + u" вопрос"_qs + pluralEnding(s.answered) + u" из "_qs
         + num(m_count);
-    m_logTail = m_startText + u'/' + DateText::dateTime(now) + u", "_qs + elapsedText();
+    // Start date and time, then the time of the end alone: "05.03.2026 9:07:02/9:08:03".
+    m_logTail = m_startText + u'/' + DateText::time(now.time()) + u", "_qs + elapsedText();
     t.summary += u"\r\nВремя начала/завершения, длительность: "_qs + m_logTail;
     m_logTail = num(s.answered) + u'/' + num(m_count) + kBullet + num(s.right) + kBullet + num(s.wrong) + kBullet
         + num(s.skipped) + kBullet + num(s.unverifiable) + kBullet + u"\r\n"_qs + m_logTail + kBullet;

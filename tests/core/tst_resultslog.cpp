@@ -4,6 +4,7 @@
 #include "files/Cp1251.h"
 #include "Fixture.h"
 #include "results/ResultsLog.h"
+#include "../tools/TodayLog.h"
 
 #include <QDateTime>
 #include <QProcess>
@@ -24,6 +25,7 @@ private slots:
     void reads_data();
     void reads();
     void rowsNumberOnAcrossLogs();
+    void logWrittenTodayReadsWithItsEndTime();
     void fileReadInPiecesMatchesBytes();
     void missingAndOversizedFiles();
     void anyBytesReadWithoutCrash();
@@ -242,6 +244,28 @@ void TestResultsLog::rowsNumberOnAcrossLogs()
     QCOMPARE(log.rowCount(), 3);
     log.clear();
     QCOMPARE(log.rowCount(), 0);
+}
+
+void TestResultsLog::logWrittenTodayReadsWithItsEndTime()
+{
+    // A run saved today writes line 5 as start date and time, "/", the end time alone (it
+    // once repeated the date); logs written before keep the long form and read as well.
+    QTemporaryDir home;
+    const QString path = todaylog::write(home.path());
+    QVERIFY(!path.isEmpty());
+    const QByteArray bytes = fixture::readAll(path);
+    QVERIFY(bytes.contains(cp1251::encode(u"\r\n"_qs + todaylog::kTimes + u"•100%, 5/5•5•\r\n"_qs)));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::Append));
+    f.write(cp1251::encode(u"\r\n"_qs + todaylog::olderRecord()));
+    f.close();
+
+    ResultsLog log;
+    QVERIFY(!log.loadFile(path));
+    QCOMPARE(log.rowCount(), 2);
+    QCOMPARE(log.text(0, 11), todaylog::kTimes);
+    QCOMPARE(log.text(1, 11), todaylog::kOlderTimes);
+    QCOMPARE(log.text(0, 12), u"100%, 5/5"_qs);
 }
 
 void TestResultsLog::fileReadInPiecesMatchesBytes()

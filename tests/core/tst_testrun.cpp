@@ -349,14 +349,15 @@ void TestTestRun::timeRunsOutAfterThreeOfTen()
     QCOMPARE(r.run.grade(), 2);
     QCOMPARE(r.run.texts().summary,
              u"Получены ответы на 3 вопроса из 10\r\n"
-             "Время начала/завершения, длительность: 05.03.2026 9:07:02/05.03.2026 9:08:03, 1 мин  0 сек \r\n"
+             "Время начала/завершения, длительность: 05.03.2026 9:07:02/9:08:03, 1 мин  0 сек \r\n"
              "\r\n<Внимание!>\r\n -> Не получены ответы на все вопросы"_qs);
     QCOMPARE(r.run.texts().points,
              u"Вы набрали 30 баллов  [max=100]\r\nОценка: 2*\r\n*Итоговую оценку выставит учитель"_qs);
-    // The two Table.log lines, bullets as 0x95.
+    // The two Table.log lines, bullets as 0x95; line 5 gives the end as a time alone (it once
+    // repeated the date).
     QCOMPARE(cp1251::encode(r.run.logTail()),
              QByteArray("3/10\x95" "3\x95" "0\x95" "0\x95" "0\x95\r\n")
-                 + cp1251::encode(u"05.03.2026 9:07:02/05.03.2026 9:08:03, 1 мин  0 сек "_qs)
+                 + cp1251::encode(u"05.03.2026 9:07:02/9:08:03, 1 мин  0 сек "_qs)
                  + QByteArray("\x95" "30%, 30/100\x95" "2\x95"));
 }
 
@@ -569,7 +570,7 @@ void TestTestRun::endMessage()
     r.finish();
 
     const QString summary = u"Получены ответы на 2 вопроса из 2\r\nВремя начала/завершения, длительность: "
-                            "05.03.2026 9:07:02/05.03.2026 9:07:07, 4 сек "_qs;
+                            "05.03.2026 9:07:02/9:07:07, 4 сек "_qs;
     const QString counts = u"\r\nПравильных ответов: 2\r\nНеправильных ответов: 0\r\nНепроверяемый ввод с клавиатуры: 0"_qs;
     QString message = summary;
     if (shown.contains(u'c'))

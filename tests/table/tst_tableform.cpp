@@ -3,6 +3,7 @@
 // sound and the return from the notification area, the hot key, sorting by a header click,
 // the table keys, and reading the logs of several days.
 #include "Fixture.h"
+#include "../tools/TodayLog.h"
 #include "GlobalHotKey.h"
 #include "SpisForm.h"
 #include "TableForm.h"
@@ -94,6 +95,9 @@ private slots:
     void sortByHeaderClick();
     void tableKeys();
     void severalDays();
+    void badLogsAmongSeveral_data();
+    void badLogsAmongSeveral();
+    void logWrittenTodayShowsItsEndTime();
     void logChooser();
 };
 
@@ -162,7 +166,8 @@ void TestTableForm::malformedRecordSwitchesToViewMode()
     const auto errors = t.services.dialogs.calls(ScriptedDialogs::Kind::Message);
     QCOMPARE(errors.size(), 1);
     QCOMPARE(errors.first().icon, Icon::Error);
-    QVERIFY(errors.first().text.startsWith(u"Ошибка чтения Table.log\r\nИмя файла: "_qs + t.log()));
+    // The box holds the two lines of the message and nothing more (it once added a third).
+    QCOMPARE(errors.first().text, u"Ошибка чтения Table.log\r\nИмя файла: "_qs + QDir::toNativeSeparators(t.log()));
     QVERIFY(f.isOnTop()); // on top again once the box is closed
 
     // Fixed by hand, then "Наблюдение" again: read at once, watched again.
@@ -295,6 +300,68 @@ void TestTableForm::severalDays()
     f.openLogEntries({u"2026-03-01/Table.log"_qs});
     QCOMPARE(f.eFName->text(), QDir::toNativeSeparators(results + u"2026-03-01/Table.log"_qs));
     QCOMPARE(t.names(), QStringList{u"A"_qs});
+}
+
+void TestTableForm::badLogsAmongSeveral_data()
+{
+    QTest::addColumn<QStringList>("days");      // the logs opened, in this order
+    QTest::addColumn<QStringList>("names");     // the rows read
+    QTest::addColumn<QStringList>("reported");  // the logs named in error boxes
+    // Day 1: A; day 2: B, then a broken record; day 3: no "[TABLE]"; day 4: C and D.
+    QTest::newRow("bad one first") << QStringList{u"02"_qs, u"01"_qs} << QStringList{u"B"_qs, u"X"_qs, u"A"_qs}
+                                   << QStringList{u"02"_qs};
+    QTest::newRow("bad one between") << QStringList{u"01"_qs, u"03"_qs, u"04"_qs}
+                                     << QStringList{u"A"_qs, u"C"_qs, u"D"_qs} << QStringList{u"03"_qs};
+    QTest::newRow("two bad ones") << QStringList{u"03"_qs, u"02"_qs, u"04"_qs}
+                                  << QStringList{u"B"_qs, u"X"_qs, u"C"_qs, u"D"_qs} << QStringList{u"03"_qs, u"02"_qs};
+}
+
+// Every bad log among several opened is reported, and the logs after it are still read
+// (reading once stopped at the first bad log, and the rows of the others were missing).
+void TestTableForm::badLogsAmongSeveral()
+{
+    QFETCH(QStringList, days);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, reported);
+    Table t;
+    TableForm &f = *t.form;
+    QTest::mouseClick(f.rbProsm, Qt::LeftButton);
+    const QString results = t.home.filePath(u"Results/"_qs);
+    QVERIFY(fixture::writeCp1251(results + u"2026-03-01/Table.log"_qs, kHeader + record(1, u"A"_qs, 1)));
+    QVERIFY(fixture::writeCp1251(results + u"2026-03-02/Table.log"_qs,
+                                 kHeader + record(1, u"B"_qs, 1)
+                                     + u"\r\n02•X•9А•Физика•Оптика•\r\n>>a\r\n>>b\r\n1/1•\r\n"_qs));
+    QVERIFY(fixture::writeCp1251(results + u"2026-03-03/Table.log"_qs, record(1, u"N"_qs, 1)));
+    QVERIFY(fixture::writeCp1251(results + u"2026-03-04/Table.log"_qs,
+                                 kHeader + record(1, u"C"_qs, 1) + u"\r\n"_qs + record(1, u"D"_qs, 1)));
+    QStringList entries;
+    for (const QString &d : days)
+        entries << u"2026-03-"_qs + d + u"/Table.log"_qs;
+    f.openLogEntries(entries);
+
+    QCOMPARE(t.names(), names);
+    QCOMPARE(f.model()->text(int(names.size()) - 1, 0), QString::number(names.size())); // numbered on
+    const auto errors = t.services.dialogs.calls(ScriptedDialogs::Kind::Message);
+    QCOMPARE(errors.size(), reported.size());
+    for (int i = 0; i < reported.size(); ++i)
+        QCOMPARE(errors[i].text, u"Ошибка чтения Table.log\r\nИмя файла: "_qs
+                                     + QDir::toNativeSeparators(results + u"2026-03-"_qs + reported[i] + u"/Table.log"_qs));
+    QCOMPARE(f.mode(), TableForm::Mode::View);
+}
+
+// The day's log as the tester writes it today shows its start and end times in the table,
+// beside a record of the older form that repeated the end date.
+void TestTableForm::logWrittenTodayShowsItsEndTime()
+{
+    Table t;
+    TableForm &f = *t.form;
+    QCOMPARE(todaylog::write(t.home.path()), t.log());
+    QVERIFY(appendText(t.log(), u"\r\n"_qs + todaylog::olderRecord()));
+    t.services.clock.advance(3);
+    QCOMPARE(f.model()->rowCount(), 2);
+    QCOMPARE(f.model()->text(0, 11), todaylog::kTimes);
+    QCOMPARE(f.model()->text(1, 11), todaylog::kOlderTimes);
+    QVERIFY(t.services.dialogs.errors().isEmpty());
 }
 
 // The chooser: OK with nothing selected beeps; an empty list closes as cancelled.

@@ -3,6 +3,7 @@
 #include "files/Cp1251.h"
 #include "Fixture.h"
 #include "results/ResultsLog.h"
+#include "TodayLog.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -36,6 +37,7 @@ private slots:
     void checkPassesASoundTest();
     void catalogueInTesterOrder();
     void logAsRowsAndCsv();
+    void logWrittenTodayShowsItsEndTime();
     void unusableInput_data();
     void unusableInput();
 };
@@ -108,6 +110,33 @@ void TestVeritool::logAsRowsAndCsv()
     QCOMPARE(broken.status, 1);
     QVERIFY(broken.err.contains(u"Ошибка чтения Table.log"_qs));
     QVERIFY(broken.out.contains(u"Иванов, Иван"_qs));
+}
+
+// A log as the tester writes it today, with a record of the older form that repeated the
+// end date: both show their start and end times, as rows and as CSV cells.
+void TestVeritool::logWrittenTodayShowsItsEndTime()
+{
+    QTemporaryDir home;
+    const QString log = todaylog::write(home.path());
+    QVERIFY(!log.isEmpty());
+    QFile f(log);
+    QVERIFY(f.open(QIODevice::Append));
+    f.write(cp1251::encode(u"\r\n"_qs + todaylog::olderRecord()));
+    f.close();
+
+    const Run rows = veritool({"log", log});
+    QCOMPARE(rows.status, 0);
+    const QStringList lines = rows.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[1].contains(u"  "_qs + todaylog::kTimes + u"  100%, 5/5"_qs), qPrintable(lines[1]));
+    QVERIFY2(lines[2].contains(u"  "_qs + todaylog::kOlderTimes + u"  100%, 5/5"_qs), qPrintable(lines[2]));
+
+    const Run csv = veritool({"log", log, "--csv"});
+    QCOMPARE(csv.status, 0);
+    const QStringList rowsCsv = csv.out.split(u"\r\n"_qs, Qt::SkipEmptyParts);
+    QCOMPARE(rowsCsv.size(), 3);
+    QVERIFY(rowsCsv[1].endsWith(u",\""_qs + todaylog::kTimes + u"\",\"100%, 5/5\",5"_qs));
+    QVERIFY(rowsCsv[2].endsWith(u",\""_qs + todaylog::kOlderTimes + u"\",\"100%, 5/5\",5"_qs));
 }
 
 void TestVeritool::unusableInput_data()
