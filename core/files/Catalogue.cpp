@@ -1,5 +1,6 @@
 #include "files/Catalogue.h"
 
+#include "files/CaselessPath.h"
 #include "files/Cp1251.h"
 #include "files/IniFile.h"
 #include "files/TestFolder.h"
@@ -22,11 +23,12 @@ QString missingDescription()
     return u"<!!! Ошибка чтения описания !!!>"_qs;
 }
 
-// Immediate sub-folders of a folder (not . and ..), unsorted.
+// Immediate sub-folders of a folder (not . and .., but those whose names begin with a dot),
+// unsorted.
 static QStringList subFolders(const QString &folder)
 {
     QStringList out;
-    QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot);
+    QDirIterator it(folder, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
         out.append(it.fileName());
@@ -34,13 +36,19 @@ static QStringList subFolders(const QString &folder)
     return out;
 }
 
+// The test.ini of a test folder, whatever the case of its name; empty when there is none.
 static QString testIniOf(const QString &folder)
 {
-    return folder + QDir::separator() + QLatin1String(TestFolder::kTestIni);
+    const QString exact = folder + u'/' + QLatin1String(TestFolder::kTestIni);
+    if (QFileInfo::exists(exact))
+        return exact;
+    const QString found = CaselessPath::find(folder, QLatin1String(TestFolder::kTestIni));
+    return QFileInfo(found).isFile() ? found : QString();
 }
 
-QVector<Category> scanCategories(const QString &testsRoot)
+QVector<Category> scanCategories(const QString &testsFolder)
 {
+    const QString testsRoot = CaselessPath::resolve(testsFolder);
     QStringList names = subFolders(testsRoot);
     QCollator collator{QLocale(QLocale::Russian, QLocale::Russia)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -55,7 +63,7 @@ QVector<Category> scanCategories(const QString &testsRoot)
         const QString folder = root.filePath(name);
         int count = 0;
         for (const QString &test : subFolders(folder))
-            if (QFileInfo::exists(testIniOf(folder + QDir::separator() + test)))
+            if (!testIniOf(folder + u'/' + test).isEmpty())
                 ++count;
         out.append(Category{name, count});
     }
@@ -76,10 +84,10 @@ QVector<Test> scanTests(const QString &testsRoot, const QString &category)
     QVector<Keyed> keyed;
     if (category.isEmpty())
         return {};
-    const QString folder = QDir(testsRoot).filePath(category);
+    const QString folder = QDir(CaselessPath::resolve(testsRoot)).filePath(category);
     for (const QString &test : subFolders(folder)) {
-        const QString ini = testIniOf(folder + QDir::separator() + test);
-        if (!QFileInfo::exists(ini))
+        const QString ini = testIniOf(folder + u'/' + test);
+        if (ini.isEmpty())
             continue;
         QString desc = IniFile(ini).readString(u"AAA", u"DESC");
         if (desc.isEmpty())

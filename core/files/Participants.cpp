@@ -1,5 +1,6 @@
 #include "files/Participants.h"
 
+#include "files/CaselessPath.h"
 #include "files/Cp1251.h"
 
 #include <QCollator>
@@ -27,7 +28,7 @@ static void sortCaseless(QStringList &list)
 QStringList groups(const QString &groupsFolder)
 {
     QStringList out;
-    QDirIterator it(groupsFolder, QDir::Files | QDir::NoDotAndDotDot);
+    QDirIterator it(CaselessPath::resolve(groupsFolder), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
         const QString file = it.fileName();
@@ -38,10 +39,16 @@ QStringList groups(const QString &groupsFolder)
     return out;
 }
 
+QString groupFile(const QString &groupsFolder, const QString &group)
+{
+    return CaselessPath::find(groupsFolder, group + u".txt"_qs);
+}
+
 QStringList names(const QString &groupsFolder, const QString &group, bool *ok)
 {
     QStringList out;
-    QFile f(QDir(groupsFolder).filePath(group + u".txt"_qs));
+    // The group was listed from a file named "*.txt" in any case ("9а.TXT" as Windows saves it).
+    QFile f(groupFile(groupsFolder, group));
     const bool opened = f.open(QIODevice::ReadOnly);
     if (ok)
         *ok = opened;

@@ -9,9 +9,12 @@ namespace Participants {
 // The group a name typed by hand belongs to.
 QString handGroup();
 
-// Names of the "*.txt" files of the folder (not folders), without ".txt", sorted
+// Names of the "*.txt" files of the folder (".TXT" and any other case too; not folders), without ".txt", sorted
 // alphabetically without regard to case.
 QStringList groups(const QString &groupsFolder);
+
+// The file of a group: group + ".txt" in the folder, found whatever the case of its name.
+QString groupFile(const QString &groupsFolder, const QString &group);
 
 // The trimmed, non-empty lines of a group's file, sorted the same way. ok is false when
 // the file cannot be read (the list is then empty).

@@ -1,5 +1,6 @@
 #include "files/TestFolder.h"
 
+#include "files/CaselessPath.h"
 #include "files/IniFile.h"
 
 #include <QDir>
@@ -110,19 +111,21 @@ QString section(int number)
     return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
 }
 
+// The files of a test are found whatever the case of their names ("TEST.INI", "01_VOPR.RTF");
+// a file that does not exist yet gets the name as written here.
 QString filePath(const QString &folder, const char *name)
 {
-    return QDir(folder).filePath(QString::fromLatin1(name));
+    return CaselessPath::find(folder, QString::fromLatin1(name));
 }
 
 QString questionTextPath(const QString &folder, int number)
 {
-    return QDir(folder).filePath(section(number) + u"_Vopr.rtf"_qs);
+    return CaselessPath::find(folder, section(number) + u"_Vopr.rtf"_qs);
 }
 
 QString answerTextPath(const QString &folder, int number, int k)
 {
-    return QDir(folder).filePath(section(number) + u"_Otv"_qs + QString::number(k) + u".rtf"_qs);
+    return CaselessPath::find(folder, section(number) + u"_Otv"_qs + QString::number(k) + u".rtf"_qs);
 }
 
 QString convertLineMarks(QString text)
@@ -242,15 +245,15 @@ bool createTest(const QString &categoryFolder, const QString &description, const
     const QString folder = QDir(categoryFolder).filePath(folderName);
     const QString file = filePath(folder, kTestIni);
     if (QFileInfo::exists(folder)) {
-        setError(error, u"Ошибка! Такая папка существует: \r\n"_qs + folder + QDir::separator());
+        setError(error, u"Ошибка! Такая папка существует: \r\n"_qs + QDir::toNativeSeparators(folder) + QDir::separator());
         return false;
     }
     if (!QDir().mkdir(folder)) {
-        setError(error, u"Ошибка создания папки: \r\n"_qs + folder + QDir::separator());
+        setError(error, u"Ошибка создания папки: \r\n"_qs + QDir::toNativeSeparators(folder) + QDir::separator());
         return false;
     }
     if (QFileInfo::exists(file)) {
-        setError(error, u"Ошибка! Такой файл существует: \r\n"_qs + file);
+        setError(error, u"Ошибка! Такой файл существует: \r\n"_qs + QDir::toNativeSeparators(file));
         return false;
     }
     IniFile ini(file);

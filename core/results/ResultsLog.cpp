@@ -3,6 +3,7 @@
 #include "files/Cp1251.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -193,7 +194,7 @@ bool ResultsLog::append(const QString &path, const Record &record, QString *erro
 
 QString ResultsLog::Error::message() const
 {
-    return QStringLiteral("Ошибка чтения Table.log\r\nИмя файла: ") + fileName;
+    return QStringLiteral("Ошибка чтения Table.log\r\nИмя файла: ") + QDir::toNativeSeparators(fileName);
 }
 
 QString ResultsLog::Error::detail() const

@@ -123,7 +123,7 @@ QString ResultsStore::reportFileName(int compId, int number)
 
 QString ResultsStore::saveLines(const QString &reportPath, const QDateTime &now)
 {
-    return QStringLiteral(">>Сохранение в файл: ") + reportPath + QStringLiteral("\r\n>>Дата и время сохранения: ")
+    return QStringLiteral(">>Сохранение в файл: ") + QDir::toNativeSeparators(reportPath) + QStringLiteral("\r\n>>Дата и время сохранения: ")
         + DateText::dateTime(now);
 }
 
@@ -134,7 +134,7 @@ QString ResultsStore::savedParagraph(const QString &saveLines)
 
 QString ResultsStore::testFolderParagraph(const QString &testFolder)
 {
-    return QStringLiteral("\r\n[Папка теста: ") + testFolder + QStringLiteral(" ]\r\n");
+    return QStringLiteral("\r\n[Папка теста: ") + QDir::toNativeSeparators(testFolder) + QStringLiteral(" ]\r\n");
 }
 
 QString ResultsStore::folderErrorMessage()
@@ -144,7 +144,7 @@ QString ResultsStore::folderErrorMessage()
 
 QString ResultsStore::reportExistsMessage(const QString &path)
 {
-    return QStringLiteral("Ошибка сохранения! Такой файл существует:\r\n") + path;
+    return QStringLiteral("Ошибка сохранения! Такой файл существует:\r\n") + QDir::toNativeSeparators(path);
 }
 
 // --- save types ---

@@ -1,5 +1,6 @@
 #include "settings/TesterSettings.h"
 
+#include "files/CaselessPath.h"
 #include "files/DateText.h"
 #include "files/IniFile.h"
 
@@ -23,6 +24,12 @@ QString dirPath(const QString &path)
 using SettingsPaths::dirPath;
 
 namespace {
+
+// A settings file of a folder, found whatever the case of its name ("VERIOPT.INI").
+QString settingsFile(const QString &folder, const char *name)
+{
+    return CaselessPath::find(dirPath(folder), QLatin1String(name));
+}
 
 // An integer setting 0..2; anything else (or a missing key, or not a number) gives def.
 int readRange(const IniFile &ini, const char *section, const char *key, int def, int lo, int hi,
@@ -77,7 +84,7 @@ bool writeIdentityKey(const QString &programDir, const char *key, const QString 
 
 QString ComputerIdentity::filePath(const QString &programDir)
 {
-    return dirPath(programDir) + QLatin1StringView(kFileName);
+    return settingsFile(programDir, kFileName);
 }
 
 bool ComputerIdentity::readPersOpt(const QString &programDir)
@@ -144,15 +151,15 @@ bool ComputerIdentity::setImport(const QString &programDir, bool value, const QS
 QString TesterSettings::readPath(const ComputerIdentity &id, const QString &programDir)
 {
     if (id.bImp)
-        return id.strImp.isEmpty() ? QString() : dirPath(id.strImp) + QLatin1StringView(kFileName);
-    return dirPath(programDir) + QLatin1StringView(kFileName);
+        return id.strImp.isEmpty() ? QString() : settingsFile(id.strImp, kFileName);
+    return settingsFile(programDir, kFileName);
 }
 
 QString TesterSettings::getVeriOptPath(const ComputerIdentity &id, bool exportMode, const QString &programDir)
 {
     if (id.bImp && exportMode && !id.strImp.isEmpty())
-        return dirPath(id.strImp) + QLatin1StringView(kFileName);
-    return dirPath(programDir) + QLatin1StringView(kFileName);
+        return settingsFile(id.strImp, kFileName);
+    return settingsFile(programDir, kFileName);
 }
 
 bool TesterSettings::readOpt(const ComputerIdentity &id, const QString &programDir)
@@ -311,7 +318,7 @@ QStringList TesterSettings::backgroundList(const QString &programDir)
 {
     // The pictures are found whatever the case of their names, as on the system the
     // folders often come from; the exact name wins when two differ only in case.
-    const QDir bg(dirPath(programDir) + QStringLiteral("bg"));
+    const QDir bg(CaselessPath::find(dirPath(programDir), QStringLiteral("bg")));
     QHash<QString, QString> byFolded;
     const QStringList files = bg.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &f : files) {

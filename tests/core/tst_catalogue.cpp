@@ -12,6 +12,8 @@ private slots:
     void categoriesInCaseInsensitiveOrderWithCounts();
     void testsInByteOrderThenPath();
     void labelsAndSubPaths();
+    void foldersAsWindowsShowsThem_data();
+    void foldersAsWindowsShowsThem();
 };
 
 static void makeTest(const QTemporaryDir &dir, const QString &rel, const QString &desc)
@@ -71,6 +73,42 @@ void TestCatalogue::labelsAndSubPaths()
     QCOMPARE(Catalogue::categoryFromLabel(u"Физика: (тестов - 3)"_qs), u"Физика"_qs);
     QCOMPARE(Catalogue::resultSubPath(u"Физика"_qs, "/t/Testes/Физика/optika/"),
              u"Физика"_qs + QDir::separator() + "optika");
+}
+
+void TestCatalogue::foldersAsWindowsShowsThem_data()
+{
+    QTest::addColumn<QString>("testIni");  // where the test's file is, under the tests root
+    QTest::addColumn<QString>("root");     // the tests root as the settings name it
+    QTest::addColumn<QString>("category"); // as listed
+
+    // Without the fix: a test.ini in capitals was not a test, folders beginning with a dot
+    // were left out, and a root written in another case found nothing.
+    QTest::newRow("test.ini in capitals") << u"Физика/t1/TEST.INI"_qs << "Testes" << u"Физика"_qs;
+    QTest::newRow("Test.ini") << u"Физика/t1/Test.ini"_qs << "Testes" << u"Физика"_qs;
+    QTest::newRow("category beginning with a dot") << u".Физика/t1/test.ini"_qs << "Testes" << u".Физика"_qs;
+    QTest::newRow("test folder beginning with a dot") << u"Физика/.t1/test.ini"_qs << "Testes" << u"Физика"_qs;
+    QTest::newRow("colon in the category") << u"Физика: 9 класс/t1/test.ini"_qs << "Testes"
+                                           << u"Физика: 9 класс"_qs;
+    QTest::newRow("root in another case") << u"Физика/t1/test.ini"_qs << "TESTES" << u"Физика"_qs;
+}
+
+void TestCatalogue::foldersAsWindowsShowsThem()
+{
+    QFETCH(QString, testIni);
+    QFETCH(QString, root);
+    QFETCH(QString, category);
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(u"Testes/"_qs + testIni);
+    QVERIFY(fixture::writeCp1251(ini, u"[AAA]\r\nDESC=Оптика\r\n"_qs));
+
+    const auto cats = Catalogue::scanCategories(dir.filePath(root) + u'/');
+    QCOMPARE(cats.size(), 1);
+    QCOMPARE(cats[0].name, category);
+    QCOMPARE(cats[0].tests, 1);
+    const auto tests = Catalogue::scanTests(dir.filePath(root) + u'/', category);
+    QCOMPARE(tests.size(), 1);
+    QCOMPARE(tests[0].desc, u"Оптика"_qs);
+    QCOMPARE(QFileInfo(tests[0].iniPath).canonicalFilePath(), QFileInfo(ini).canonicalFilePath());
 }
 
 QTEST_GUILESS_MAIN(TestCatalogue)
