@@ -47,7 +47,7 @@ Judgement Judge::judge(RunScore &score, const QuestionState &q, const Capture &c
                 j.verified = false;
             if (j.verified)
                 j.chosen[0] = wordMatches(capture.typed, q.choices, q.strict) ? 1 : 0;
-            else
+            else if (!q.loadFailed)
                 ++score.unverifiable;
         } else if (matching) {
             const QStringList lines = q.offeredLines();
@@ -65,12 +65,13 @@ Judgement Judge::judge(RunScore &score, const QuestionState &q, const Capture &c
     for (int i = 0; i < n; ++i)
         if (j.chosen[i] != j.key[i])
             j.wrong = true;
-    // A broken first question leaves no answers to compare: it must not count as right.
-    if (n == 0)
+    // A question that failed to load was never seen: whatever the controls left from the
+    // question before hold (nothing chosen against a key of zeros, say), it is never right.
+    if (n == 0 || q.loadFailed)
         j.wrong = true;
 
     // Unverified typing is neither right nor wrong and carries no points.
-    if (j.unverifiedTyping())
+    if (j.unverifiedTyping() && !q.loadFailed)
         return j;
     j.judged = true;
 

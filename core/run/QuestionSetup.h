@@ -34,6 +34,7 @@ struct QuestionState
     QString description;                // VPR with line marks converted
     QString initialTyping;              // typing: trimmed box text right after loading (the window sets it)
     std::array<int, 9> heights{160, 40, 40, 40, 40, 40, 40, 40, 40}; // HEI0 as read, then answer heights
+    bool loadFailed = false;            // the record failed its checks: the participant never saw it
 
     bool typed() const { return kind == QuestionKind::Typed; }
     // The items of every matching list: the choice lines but the empty ones at the end.

@@ -5,6 +5,7 @@
 // include each other for them.
 
 #include "clock/Clock.h"
+#include "clock/Shuffle.h"
 
 #include <QString>
 #include <utility>
@@ -22,14 +23,7 @@ QString durationText(int seconds);
 template <typename List>
 void shuffle(List &list, Clock &clock)
 {
-    const int n = int(list.size());
-    if (n < 2)
-        return;
-    for (int i = 0; i < n; ++i) {
-        const int j = clock.random(n);
-        if (j != i)
-            std::swap(list[i], list[j]);
-    }
+    Shuffle::apply(list, clock);
 }
 
 } // namespace RunTexts

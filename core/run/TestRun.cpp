@@ -179,7 +179,8 @@ TestRun::Next TestRun::advance(ReportComposer &report, Clock &clock)
     }
     record.number = number;
     m_error = QuestionSetup::load(m_question, record, choices, m_options.exOtv, clock);
-    if (m_error != QuestionSetup::Error::None) {
+    m_question.loadFailed = m_error != QuestionSetup::Error::None;
+    if (m_question.loadFailed) {
         m_score.scoring = 0;
         report.readError(m_current);
         return Next::ReadError;

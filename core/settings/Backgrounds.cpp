@@ -1,6 +1,7 @@
 #include "settings/Backgrounds.h"
 
 #include "clock/Clock.h"
+#include "clock/Shuffle.h"
 #include "settings/TesterSettings.h"
 
 #include <algorithm>
@@ -16,16 +17,18 @@ void Backgrounds::settingsSaved(TesterSettings &s)
     if (m_list.isEmpty())
         s.bgMain = 0;
     else if (!s.bgRand && s.bgMain == 2)
-        std::sort(m_list.begin(), m_list.end());
+        // By name as the file list of the system sorts it: "bg/BG02.JPG" after "bg/bg01.jpg".
+        std::sort(m_list.begin(), m_list.end(), [](const QString &a, const QString &b) {
+            const int c = a.compare(b, Qt::CaseInsensitive);
+            return c != 0 ? c < 0 : a < b;
+        });
 }
 
 void Backgrounds::startRun(const TesterSettings &s, Clock &clock)
 {
-    if (s.bgRand && s.bgMain == 2) {
-        // Fisher-Yates from the back, each draw from the injected generator.
-        for (int i = int(m_list.size()) - 1; i > 0; --i)
-            m_list.swapItemsAt(i, clock.random(i + 1));
-    }
+    // The same shuffle as the questions': every position in turn with one of the whole list.
+    if (s.bgRand && s.bgMain == 2)
+        Shuffle::apply(m_list, clock);
     m_index = 0;
 }
 

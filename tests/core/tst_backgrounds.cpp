@@ -40,6 +40,13 @@ void TestBackgrounds::onlyPresentPicturesInNumberOrder()
     Backgrounds b;
     b.build(home.path());
     QCOMPARE(b.list(), (QStringList{u"bg/bg01.jpg"_qs, u"bg/bg03.jpg"_qs, u"bg/bg10.jpg"_qs}));
+
+    // A folder copied from Windows in capitals.
+    QTemporaryDir copied;
+    for (const char *name : {"BG/BG02.JPG", "BG/bg05.jpg"})
+        touch(copied.filePath(QString::fromLatin1(name)));
+    b.build(copied.path());
+    QCOMPARE(b.list(), (QStringList{u"bg/BG02.JPG"_qs, u"bg/bg05.jpg"_qs}));
 }
 
 void TestBackgrounds::perQuestionChangeWrapsAround()
@@ -75,10 +82,13 @@ void TestBackgrounds::shuffleOnlyWithPictures()
     b.startRun(s, clock);
     QCOMPARE(b.list(), list);
 
+    // Every position from the first to the last is exchanged with one drawn from the whole
+    // list, as the questions are: 0 with 1, 1 with 1, 2 with 0. (A shuffle from the back, as
+    // it was, gave a, c, b for the same draws.)
     s.bgMain = 2;
-    clock.queueRandom({0, 0}); // i = 2 swaps with 0, then i = 1 swaps with 0
+    clock.queueRandom({1, 1, 0});
     b.startRun(s, clock);
-    QCOMPARE(b.list(), (QStringList{u"b"_qs, u"c"_qs, u"a"_qs}));
+    QCOMPARE(b.list(), (QStringList{u"c"_qs, u"a"_qs, u"b"_qs}));
 }
 
 void TestBackgrounds::savingSettings()
@@ -92,10 +102,11 @@ void TestBackgrounds::savingSettings()
     s.bgMain = 2;
     s.bgRand = false;
     Backgrounds b;
-    b.setList({u"bg/bg10.jpg"_qs, u"bg/bg01.jpg"_qs});
+    b.setList({u"bg/bg10.jpg"_qs, u"bg/BG02.JPG"_qs, u"bg/bg01.jpg"_qs});
     b.settingsSaved(s);
     QCOMPARE(s.bgMain, 2);
-    QCOMPARE(b.list(), (QStringList{u"bg/bg01.jpg"_qs, u"bg/bg10.jpg"_qs}));
+    // Name order without regard to case, as the pictures' numbers go.
+    QCOMPARE(b.list(), (QStringList{u"bg/bg01.jpg"_qs, u"bg/BG02.JPG"_qs, u"bg/bg10.jpg"_qs}));
 }
 
 QTEST_GUILESS_MAIN(TestBackgrounds)
