@@ -1,6 +1,7 @@
 #include "BackgroundForm.h"
 
 #include "TesterContext.h"
+#include "files/CaselessPath.h"
 #include "clock/Ticker.h"
 
 #include <QGuiApplication>
@@ -21,6 +22,9 @@ BackgroundForm::BackgroundForm(TesterContext &ctx, QWidget *parent)
     setAutoFillBackground(true);
     imBg = new QLabel(this);
     imBg->setScaledContents(true); // stretched to the whole window, proportions not kept
+    // A label asks for its picture's size: a picture bigger than the screen would make the
+    // window bigger too, and the screen would show only its top-left part.
+    imBg->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(imBg);
@@ -81,13 +85,13 @@ void BackgroundForm::load(bool sound)
     const QString entry = m_pictures.current();
     if (entry.isEmpty())
         return;
-    const QPixmap picture(m_ctx.programDir + entry);
+    const QPixmap picture(CaselessPath::find(m_ctx.programDir, entry));
     if (picture.isNull())
         return;
     imBg->setPixmap(picture);
     m_shown = entry;
     if (sound)
-        m_ctx.sound().play(m_ctx.programDir + u"bg/bg.wav"_qs);
+        m_ctx.sound().play(CaselessPath::find(m_ctx.programDir, u"bg/bg.wav"_qs));
 }
 
 void BackgroundForm::questionOnTop()

@@ -5,6 +5,7 @@
 #include "WindowPlace.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -92,7 +93,9 @@ void NameForm::groupChosen()
     cmbName->addItems(Participants::names(m_ctx.settings.groupsDir, group, &ok));
     cmbName->setCurrentIndex(-1);
     if (!ok)
-        m_ctx.dialogs().error(u"Veritor"_qs, u"Не удалось прочитать файл списка: "_qs + group + u".txt"_qs);
+        m_ctx.dialogs().error(u"Veritor"_qs,
+                              u"Не удалось прочитать файл списка: "_qs
+                                  + QDir::toNativeSeparators(Participants::groupFile(m_ctx.settings.groupsDir, group)));
 }
 
 void NameForm::switchMode()

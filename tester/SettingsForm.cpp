@@ -6,6 +6,7 @@
 #include "WindowPlace.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -325,7 +326,7 @@ void SettingsForm::chooseFolder(Folder f)
     }
     info((kept ? u"Папка выбрана!\r\nНажмите Сохранить для сохранения в файл настроек"_qs
                : u"Ошибка! Папка не выбрана"_qs)
-         + u" Имя папки: \r\n"_qs + SettingsRules::normalisedDir(chosen));
+         + u" Имя папки: \r\n"_qs + QDir::toNativeSeparators(SettingsRules::normalisedDir(chosen)));
 }
 
 void SettingsForm::showComment()

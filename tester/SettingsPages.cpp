@@ -4,6 +4,7 @@
 #include "TesterContext.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -215,7 +216,8 @@ void SettingsForm::renewPathHints()
     const std::array<QGroupBox *, 3> groups{rgDirTest, rgDirResult, rgDirGroups};
     const std::array<QPushButton *, 3> buttons{sbDirTest, sbDirResult, sbDirGroups};
     for (int i = 0; i < 3; ++i) {
-        groups[i]->setToolTip(u"Локальная: "_qs + local(m_ctx, folders[i]) + u"\nВыбранная: "_qs + m_work[i]);
+        groups[i]->setToolTip(u"Локальная: "_qs + QDir::toNativeSeparators(local(m_ctx, folders[i])) + u"\nВыбранная: "_qs
+                              + QDir::toNativeSeparators(m_work[i]));
         buttons[i]->setVisible(rbSelected[i]->isChecked());
     }
 }

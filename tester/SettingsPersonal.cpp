@@ -5,6 +5,7 @@
 #include "files/IniFile.h"
 #include "TesterContext.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,7 +23,7 @@ void SettingsForm::refreshPersonal()
     labCompID->setText(u"Comp ID = "_qs + QString::number(id.compId));
     sbLay->setText(SettingsRules::layCaption(id.lay));
     sbOwnExp->setText(SettingsRules::expCaption(id.ownExp));
-    eImpNastr->setText(id.strImp);
+    eImpNastr->setText(QDir::toNativeSeparators(id.strImp));
     eImpNastr->setVisible(rbImpNastr->isChecked());
     const IniFile ini(ComputerIdentity::filePath(m_ctx.programDir));
     const bool set = !ini.readString(QString::fromLatin1(ComputerIdentity::kSection),
@@ -200,7 +201,7 @@ void SettingsForm::applySettingsSource()
     std::optional<QString> newFolder;
     if (imp && keep) {
         if (!TesterSettings::provStrImp(known)) {
-            info(u"Ошибка! Папка импорта:\r"_qs + known + u"\rне определена."_qs);
+            info(u"Ошибка! Папка импорта:\r"_qs + QDir::toNativeSeparators(known) + u"\rне определена."_qs);
             return;
         }
     } else if (imp) {

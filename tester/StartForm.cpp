@@ -2,8 +2,10 @@
 
 #include "AboutBox.h"
 #include "BackgroundForm.h"
+#include "files/CaselessPath.h"
 #include "files/DateText.h"
 #include "DragMove.h"
+#include "HintTimes.h"
 #include "KeyboardLayout.h"
 #include "NameForm.h"
 #include "PictureBox.h"
@@ -39,6 +41,7 @@ StartForm::StartForm(TesterContext &ctx, QWidget *parent)
 {
     setWindowTitle(u"Veritor"_qs);
     setWindowIcon(Resources::appIcon());
+    HintTimes::apply(250, 10000);
     buildWindow();
     m_nameForm = new NameForm(ctx, this);
     m_testForm = new TestForm(ctx);
@@ -228,9 +231,11 @@ void StartForm::setCapt()
 
 void StartForm::setShrift()
 {
+    // The window's own font, 0, 3 or 4 points larger.
     QFont f = font();
     f.setBold(true);
-    f.setPointSize(8 + (m_ctx.settings.startFont == 1 ? 3 : m_ctx.settings.startFont == 2 ? 4 : 0));
+    const int base = f.pointSize() > 0 ? f.pointSize() : 8;
+    f.setPointSize(base + (m_ctx.settings.startFont == 1 ? 3 : m_ctx.settings.startFont == 2 ? 4 : 0));
     RxRes->document()->setDefaultFont(f);
 }
 
@@ -269,7 +274,7 @@ void StartForm::startUp(int pauseMs)
 
     m_startingUp = false;
     setTestByDay();
-    showPicture(-1);
+    showPicture(kNoneChosen);
     const int found = scanCategories();
     s.setResult(3, u"Найдено тестов = "_qs + QString::number(found),
                 found == 0 ? SplashForm::Disc::Red
@@ -341,7 +346,9 @@ int StartForm::scanCategories()
 void StartForm::categoryChosen()
 {
     resetSaveTypeButton();
-    m_category = comDir->currentIndex() >= 0 ? Catalogue::categoryFromLabel(comDir->currentText()) : QString();
+    // The folder's own name: a label cut at its first ':' would lose the rest of "Физика: 9 класс".
+    const int chosen = comDir->currentIndex();
+    m_category = chosen >= 0 && chosen < m_categories.size() ? m_categories[chosen].name : QString();
     {
         const QSignalBlocker block(comb);
         comb->clear();
@@ -371,7 +378,7 @@ void StartForm::testChosen()
     const int index = comb->currentIndex();
     auto noTest = [this] {
         labTestNum->clear();
-        showPicture(-1);
+        showPicture(kNoneChosen);
         m_props = TestProperties{};
         m_testFile.clear();
         m_testFolder.clear();
@@ -383,7 +390,7 @@ void StartForm::testChosen()
     }
     labTestNum->setText(u"Тест N "_qs + QString::number(index + 1));
     const QString file = m_tests[index].iniPath;
-    if (!QFileInfo::exists(file)) {
+    if (!CaselessPath::exists(file)) {
         noTest();
         m_ctx.sound().beep();
         return;
@@ -400,13 +407,14 @@ void StartForm::testChosen()
 
 void StartForm::showPicture(int type)
 {
-    if (type == -1)
+    // IMG 0 built-in, 1 standard, 2 own; any other value of a test (IMG=-1 too) is built-in.
+    if (type == kNoneChosen)
         type = m_ctx.settings.ownZast ? 1 : 0;
     QPixmap picture;
     if (type == 2)
-        picture.load(m_testFolder + QLatin1String(TestFolder::kImage));
+        picture.load(TestFolder::filePath(m_testFolder, TestFolder::kImage));
     else if (type == 1)
-        picture.load(m_ctx.programDir + QLatin1String(TestFolder::kImage));
+        picture.load(TestFolder::filePath(m_ctx.programDir, TestFolder::kImage));
     if (picture.isNull())
         picture = Resources::builtinPicture();
     Image1->setPicture(picture);
@@ -510,8 +518,8 @@ void StartForm::infoBox()
         u"Формат результата: "_qs + (s.qFormat ? u"<Короткий>"_qs : u"<Полный>"_qs),
     };
     AboutContent content;
-    content.text = u"Veritor v2.13 Тестирование знаний"_qs + lines.join(u"\r\n"_qs);
-    content.helpFile = m_ctx.programDir + u"Help/help.htm"_qs;
+    content.text = lines.join(u"\r\n"_qs);
+    content.helpFile = CaselessPath::find(m_ctx.programDir, u"Help/help.htm"_qs);
     content.links = s.blSsyl != 1;
     m_ctx.dialogs().about(content);
     focusMain();

@@ -137,6 +137,8 @@ private:
     void setCapt();
     void setShrift();
     void applyBounds();
+    // The picture of IMG `type`, or of no test chosen (standard with own splash, else built-in).
+    static constexpr int kNoneChosen = -1000;
     void showPicture(int type);
     void decodeSaveType(int code);
     void resetSaveTypeButton();

@@ -10,6 +10,9 @@
 #include "TestForm.h"
 #include "TesterContext.h"
 
+#include "files/CaselessPath.h"
+
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QComboBox>
@@ -32,8 +35,8 @@ bool StartForm::checkStart()
         return false;
     Dialogs &d = m_ctx.dialogs();
     if (!ResultsStore::canStartRun(m_counter)) {
-        d.warning(noTitle(), u"Ошибка чтения папки результатов тестов  "_qs + m_ctx.start.day + u'\\'
-                                 + location().subPath()
+        d.warning(noTitle(), u"Ошибка чтения папки результатов тестов  "_qs
+                                 + QDir::toNativeSeparators(m_ctx.start.day + u'/' + location().subPath())
                                  + u"\r\nВозможная причина - сохранено больше 99 тестов за сегодня\r\n"_qs
                                  + u"<Число сохраненных тестов за день:  "_qs + QString::number(m_counter) + u'>');
         return false;
@@ -62,12 +65,16 @@ bool StartForm::checkStart()
         d.warning(noTitle(), u"Выберите тест из списка."_qs);
         return false;
     }
+    // A test whose test.ini (or whole folder) vanished after it was chosen: nothing happens.
+    // Checked before the results folders are made, which would refuse a folder that is gone.
+    if (!CaselessPath::exists(m_testFile))
+        return false;
     if (m_saveType.autoSave() && !ResultsStore::tryMkDir(location(), m_testFolder)) {
         focusMain();
         d.warning(noTitle(), u"Невозможно создать папку для сохранения тестов!"_qs);
         return false;
     }
-    return QFileInfo::exists(m_testFile);
+    return true;
 }
 
 void StartForm::startRequest()
@@ -95,7 +102,7 @@ void StartForm::beginRun()
     static_cast<ReportDocument *>(m_steps.get())->clear();
     m_composer = std::make_unique<ReportComposer>(*m_steps);
     setVisTest(false);
-    m_composer->header(m_run.headerText(m_ctx.identity.compId, m_counter + 1), m_participant.name,
+    m_composer->header(m_run.headerText(m_ctx.identity.compId, m_counter + 1), m_participant.display(),
                        comb->currentText());
     if (m_ctx.settings.oneTestZap)
         BitBtnOK->setEnabled(false);
@@ -107,7 +114,7 @@ void StartForm::runFinished()
 {
     show();
     activateWindow();
-    m_composer->finalBlock(m_run.endState(), m_participant.name, comb->currentText(), m_run.texts());
+    m_composer->finalBlock(m_run.endState(), m_participant.display(), comb->currentText(), m_run.texts());
     static_cast<QStackedLayout *>(panCenter->layout())->setCurrentWidget(RxRes);
     setButsav(1);
     RxRes->verticalScrollBar()->setValue(0);
@@ -217,7 +224,7 @@ void StartForm::showHiddenResult()
     const EndTexts &t = m_run.texts();
     RxRes->setUpdatesEnabled(false);
     doc.clear();
-    doc.write(u"\r\nФамилия и имя:  "_qs + m_participant.name + u"\r\n"_qs + u"Название теста:  "_qs
+    doc.write(u"\r\nФамилия и имя:  "_qs + m_participant.display() + u"\r\n"_qs + u"Название теста:  "_qs
               + comb->currentText() + u"\r\n\r\n"_qs + u"__ Результаты теста __ "_qs);
     doc.setFormat(true, false, ReportColour::black);
     doc.addLine(QString());

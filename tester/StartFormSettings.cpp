@@ -82,7 +82,10 @@ void StartForm::settingsCommand()
         m_ctx.dialogs().information(u"Veritor"_qs,
                                     u"Путь к папке с тестами изменен! Выполнен поиск в новой папке.\r\nНайдено тестов: "_qs
                                         + QString::number(found));
+        // No category is chosen after the scan: the test of the old folder (its number, file,
+        // save type and picture) must not stay, whichever view is shown.
         setVisTest(true);
+        categoryChosen();
     }
     if (groupsDir != m_ctx.settings.groupsDir) {
         m_nameForm->setGroups();

@@ -204,10 +204,8 @@ void TestForm::loadNext()
         endRun();
         return;
     }
-    if (run.current() > 1) {
+    if (run.current() > 1)
         playChoice(skipped ? u"sndSkip"_qs : u"sndNext"_qs);
-        m_background->nextQuestion();
-    }
     focusAnswers();
     gbTop->setTitle(run.questionCaption());
 
@@ -224,6 +222,9 @@ void TestForm::loadNext()
 
     Splitter1->present(q);
     loadTexts();
+    // The picture behind changes with the texts; a record that failed to load keeps it.
+    if (run.current() > 1)
+        m_background->nextQuestion();
 }
 
 void TestForm::loadTexts()

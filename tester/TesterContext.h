@@ -3,6 +3,7 @@
 // start, the start stamp and the platform services.
 
 #include "settings/AdminPassword.h"
+#include "files/CaselessPath.h"
 #include "files/IniFile.h"
 #include "Services.h"
 #include "settings/TesterSettings.h"
@@ -23,10 +24,11 @@ struct TesterContext
     SoundPlayer &sound() const { return services.sound; }
     Clock &clock() const { return services.clock; }
 
-    // A sound of the folder "sound" of the program folder; a missing file beeps unless quiet.
+    // A sound of the folder "sound" of the program folder, found whatever the case of its name
+    // ("SNDNEXT.WAV"); a missing file beeps unless quiet.
     void play(const QString &name, SoundPlayer::Missing missing = SoundPlayer::Missing::Beep) const
     {
-        services.sound.playSound(programDir, name, missing);
+        services.sound.play(CaselessPath::resolve(SoundPlayer::soundPath(programDir, name)), missing);
     }
     // The administrator password, read anew from CompID.ini at every check.
     bool adminPasswordMatches(const QString &entry) const

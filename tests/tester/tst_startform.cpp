@@ -4,6 +4,12 @@
 #include "files/Cp1251.h"
 #include "Fixture.h"
 #include "files/IniFile.h"
+#include "HintTimes.h"
+#include "PictureBox.h"
+#include "Resources.h"
+#include "SettingsForm.h"
+#include "settings/SettingsRules.h"
+#include "../ui/Screenshot.h"
 #include "results/ResultsLog.h"
 #include "RtfReader.h"
 #include "Services.h"
@@ -11,7 +17,12 @@
 #include "TestForm.h"
 #include "TesterContext.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -93,6 +104,16 @@ private slots:
     void manualSaveWaitsForTheButton();
     void hiddenTypesShowOnlyTheSummary();
     void secondRunNumbersTheReportOnAndReturnsToChoosing();
+    void categoryWithAColonListsItsTests();
+    void pictureOfTheChosenTest_data();
+    void pictureOfTheChosenTest();
+    void vanishedTestStartsNothing_data();
+    void vanishedTestStartsNothing();
+    void testsFolderChangeShowsTheNewCatalogue();
+    void resultFontFollowsTheWindow_data();
+    void resultFontFollowsTheWindow();
+    void hintsAndInformationBox();
+    void pathsInMessagesUseOneSeparator();
 };
 
 void TestStartForm::startChecksRefuseWithTheirMessage_data()
@@ -151,6 +172,8 @@ void TestStartForm::autoSaveWritesReportLogAndCounter()
     QVERIFY(t.form.resultText().contains(u"ТЕСТ ЗАВЕРШЕН"_qs));
     QVERIFY(t.form.resultText().contains(u">>Сохранение в файл: "_qs));
     QVERIFY(!t.form.butSave->isVisible());
+    // The name line of the header and of the final block names the group too.
+    QCOMPARE(t.form.resultText().count(u"Фамилия и имя:  Иванов Иван, 9а\n"_qs), 2);
 }
 
 void TestStartForm::manualSaveWaitsForTheButton()
@@ -180,6 +203,7 @@ void TestStartForm::hiddenTypesShowOnlyTheSummary()
     t.run({'2', '2'});
     const QString shown = t.form.resultText();
     QVERIFY(shown.contains(u"Результаты теста сохранены."_qs));
+    QVERIFY(shown.contains(u"Фамилия и имя:  Иванов Иван, 9а\n"_qs));
     QVERIFY(shown.contains(u"Правильных ответов: 2"_qs));
     QVERIFY(!shown.contains(u"Вы набрали"_qs));
     // The saved report keeps everything.
@@ -204,6 +228,212 @@ void TestStartForm::secondRunNumbersTheReportOnAndReturnsToChoosing()
     t.run({'1', '1'});
     QVERIFY(QFile::exists(home.dir.filePath(u"Results/2026-03-05/Физика/t1/CompID_07-Num_02.rtf"_qs)));
     QCOMPARE(logOf(home).count(u"\r\n\r\n07•"_qs), 1); // one empty line before the second record
+}
+
+// A folder named "Физика: 9 класс" is its own category: its tests are listed and can be chosen.
+// Without the fix the category was looked up by its label cut at the first ':' ("Физика").
+void TestStartForm::categoryWithAColonListsItsTests()
+{
+    Home home;
+    home.makeTest(1, 1);
+    QVERIFY(QDir(home.dir.path()).rename(u"Testes/Физика"_qs, u"Testes/Физика: 9 класс"_qs));
+    Tester t(home.path());
+    QCOMPARE(t.form.comDir->itemText(0), u"Физика: 9 класс: (тестов - 1)"_qs);
+    t.chooseFirstTest();
+    QCOMPARE(t.form.comb->count(), 1);
+    QCOMPARE(t.form.comb->itemText(0), u"Проверка"_qs);
+    QCOMPARE(t.form.labTestNum->text(), u"Тест N 1"_qs);
+    QVERIFY(t.form.testFile().endsWith(u"/Физика: 9 класс/t1/test.ini"_qs));
+}
+
+void TestStartForm::pictureOfTheChosenTest_data()
+{
+    QTest::addColumn<QString>("img");       // the test's IMG
+    QTest::addColumn<QString>("ownImage");  // the test folder's picture file, if any
+    QTest::addColumn<QString>("expected");  // builtin, standard (program folder) or own
+
+    // The own splash is on and the program folder has its Image.jpg throughout.
+    QTest::newRow("IMG -1 is built-in") << "-1" << QString() << "builtin";
+    QTest::newRow("IMG 7 is built-in") << "7" << QString() << "builtin";
+    QTest::newRow("IMG 3 becomes 0") << "3" << QString() << "builtin";
+    QTest::newRow("IMG 1 standard") << "1" << QString() << "standard";
+    QTest::newRow("IMG 2 own") << "2" << "Image.jpg" << "own";
+    QTest::newRow("IMG 2 own in capitals") << "2" << "IMAGE.JPG" << "own";
+    QTest::newRow("IMG 2 without a picture") << "2" << QString() << "builtin";
+}
+
+// IMG -1 is no picture type: the built-in picture, not the standard one that stands for "no
+// test chosen" with the own splash on (which is what showed without the fix).
+void TestStartForm::pictureOfTheChosenTest()
+{
+    QFETCH(QString, img);
+    QFETCH(QString, ownImage);
+    QFETCH(QString, expected);
+    Home home;
+    home.makeTest(1, 1);
+    fixture::writeCp1251(home.dir.filePath("VeriOpt.ini"), u"[MAIN]\r\nSWSIZE=0\r\n[APP]\r\nOWNZAST=1\r\n"_qs);
+    IniFile::write(home.dir.filePath(u"Testes/Физика/t1/test.ini"_qs), u"AAA", u"IMG", img);
+    QVERIFY(QImage(16, 8, QImage::Format_RGB32).save(home.dir.filePath("Image.jpg"), "JPG"));
+    if (!ownImage.isEmpty())
+        QVERIFY(QImage(8, 16, QImage::Format_RGB32).save(home.dir.filePath(u"Testes/Физика/t1/"_qs + ownImage), "JPG"));
+    Tester t(home.path());
+    QCOMPARE(t.form.Image1->picture().size(), QSize(16, 8)); // nothing chosen: the standard one
+    t.chooseFirstTest();
+    const QSize size = t.form.Image1->picture().size();
+    const QSize want = expected == u"builtin" ? Resources::builtinPicture().size()
+                     : expected == u"standard" ? QSize(16, 8) : QSize(8, 16);
+    QCOMPARE(size, want);
+}
+
+void TestStartForm::vanishedTestStartsNothing_data()
+{
+    QTest::addColumn<QString>("removed"); // under Testes/Физика/t1
+    QTest::addColumn<int>("type");
+    QTest::newRow("test.ini, manual save") << "test.ini" << 0;
+    QTest::newRow("test.ini, auto-save") << "test.ini" << 1;
+    QTest::newRow("the whole folder, auto-save") << "" << 1;
+}
+
+// A test whose test.ini vanished after it was chosen: the start command does nothing, without a
+// word. Without the fix an auto-saved test whose folder was gone got "Невозможно создать папку".
+void TestStartForm::vanishedTestStartsNothing()
+{
+    QFETCH(QString, removed);
+    QFETCH(int, type);
+    Home home;
+    home.makeTest(type, 1);
+    Tester t(home.path());
+    t.chooseFirstTest();
+    const QString target = home.dir.filePath(u"Testes/Физика/t1/"_qs + removed);
+    QVERIFY(removed.isEmpty() ? QDir(target).removeRecursively() : QFile::remove(target));
+    t.services.dialogs.clear();
+    t.form.startRequest();
+    QVERIFY(t.services.dialogs.calls().isEmpty());
+    QVERIFY(!t.form.testForm()->isVisible());
+    QVERIFY(t.form.choosingView());
+}
+
+// After F2 moved the tests folder, the start window lists the new folder's categories with
+// nothing chosen: no test number, no test file, the save-type button reset. Without the fix the
+// old test stayed chosen, because the busy chooser never refreshed it.
+void TestStartForm::testsFolderChangeShowsTheNewCatalogue()
+{
+    Home home;
+    home.makeTest(4, 1);
+    const QString other = home.dir.filePath(u"net/Testes/"_qs);
+    fixture::writeCp1251(other + u"Химия/h1/test.ini"_qs, u"[AAA]\r\nDESC=Кислоты\r\n"_qs);
+    fixture::writeCp1251(other + u"Химия/h2/test.ini"_qs, u"[AAA]\r\nDESC=Соли\r\n"_qs);
+    Tester t(home.path());
+    t.form.show();
+    t.chooseFirstTest();
+    QCOMPARE(t.form.labTestNum->text(), u"Тест N 1"_qs);
+    QVERIFY(t.form.butTypeTesta->text() != u" Тип сохранения"_qs);
+
+    // The supervisor chooses the other folder and saves the folders page.
+    SettingsForm &s = *t.form.settingsForm();
+    QTimer::singleShot(0, &s, [&] {
+        s.rbSelected[0]->setChecked(true);
+        t.services.dialogs.text(other);
+        s.chooseFolder(SettingsRules::Folder::Tests);
+        t.services.dialogs.yes();
+        s.savePaths();
+        s.reject();
+    });
+    t.form.settingsCommand();
+    QCOMPARE(t.ctx.settings.testsDir, other);
+    QCOMPARE(t.services.dialogs.last()->text,
+             u"Путь к папке с тестами изменен! Выполнен поиск в новой папке.\r\nНайдено тестов: 2"_qs);
+    QCOMPARE(t.form.comDir->count(), 1);
+    QCOMPARE(t.form.comDir->itemText(0), u"Химия: (тестов - 2)"_qs);
+    QCOMPARE(t.form.comDir->currentIndex(), -1);
+    QCOMPARE(t.form.comb->count(), 0);
+    QVERIFY(t.form.labTestNum->text().isEmpty());
+    QVERIFY(t.form.testFile().isEmpty());
+    QCOMPARE(t.form.butTypeTesta->text(), u" Тип сохранения"_qs);
+    QCOMPARE(t.form.dayCounter(), 0);
+    screenshot::save(&t.form, u"start-after-tests-folder-change"_qs);
+
+    // Choosing in the new catalogue works as ever.
+    t.chooseFirstTest();
+    QCOMPARE(t.form.comb->itemText(0), u"Кислоты"_qs);
+    QVERIFY(t.form.testFile().startsWith(other));
+    t.services.dialogs.clear();
+    t.form.startRequest();
+    QCOMPARE(t.services.dialogs.last()->text, u"Не найдено вопросов"_qs); // the new test has no records
+}
+
+void TestStartForm::resultFontFollowsTheWindow_data()
+{
+    QTest::addColumn<int>("startFont");
+    QTest::addColumn<int>("larger");
+    QTest::newRow("as the window") << 0 << 0;
+    QTest::newRow("3 points larger") << 1 << 3;
+    QTest::newRow("4 points larger") << 2 << 4;
+}
+
+// The result text takes the window's font size plus 0, 3 or 4 points (it was always 8 + 0, 3, 4).
+void TestStartForm::resultFontFollowsTheWindow()
+{
+    QFETCH(int, startFont);
+    QFETCH(int, larger);
+    const QFont before = QApplication::font();
+    QFont big = before;
+    big.setPointSize(13);
+    QApplication::setFont(big);
+    Home home;
+    home.makeTest(1, 1);
+    fixture::writeCp1251(home.dir.filePath("VeriOpt.ini"),
+                         u"[MAIN]\r\nSWSIZE=0\r\n[APP]\r\nSTARTFONT="_qs + QString::number(startFont) + u"\r\n"_qs);
+    {
+        Tester t(home.path());
+        const QFont f = t.form.RxRes->document()->defaultFont();
+        QCOMPARE(f.pointSize(), t.form.font().pointSize() + larger);
+        QCOMPARE(f.pointSize(), 13 + larger);
+        QVERIFY(f.bold());
+    }
+    QApplication::setFont(before);
+}
+
+// Hints appear after 250 ms and stay 10 seconds; the F1 box lists the settings, beginning with
+// the empty piece and "---" (without the fix a title line came first), and finds the help page
+// whatever the case of its name.
+void TestStartForm::hintsAndInformationBox()
+{
+    Home home;
+    home.makeTest(1, 1);
+    fixture::writeCp1251(home.dir.filePath("HELP/HELP.HTM"), u"<html></html>"_qs);
+    Tester t(home.path());
+    QCOMPARE(HintTimes::showAfterMs(), 250);
+    QCOMPARE(HintTimes::stayMs(), 10000);
+    t.form.show();
+    QHelpEvent hint(QEvent::ToolTip, QPoint(2, 2), t.form.sbUser->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(t.form.sbUser, &hint);
+    QCOMPARE(t.form.sbUser->toolTipDuration(), 10000);
+
+    QTest::keyClick(&t.form, Qt::Key_F1);
+    const auto about = t.services.dialogs.calls(ScriptedDialogs::Kind::About);
+    QCOMPARE(about.size(), 1);
+    QVERIFY2(about[0].text.startsWith(u"\r\n---\r\nНастройки:\r\nСохранено тестов за день: 0\r\nCompID: 7\r\n"_qs),
+             qPrintable(about[0].text));
+    QVERIFY(about[0].text.endsWith(u"Формат результата: <Полный>"_qs));
+    QCOMPARE(about[0].title, home.dir.filePath("HELP/HELP.HTM"));
+}
+
+// A path in a message is written with one separator throughout: the platform's own ("/" here).
+// Without the fix the day folder was joined with a backslash: "2026-03-05\Физика/t1".
+void TestStartForm::pathsInMessagesUseOneSeparator()
+{
+    Home home;
+    home.makeTest(1, 1);
+    fixture::writeCp1251(home.dir.filePath(u"Results/2026-03-05/Физика/t1/result.ini"_qs), u"[MAIN]\r\nLST7=99\r\n"_qs);
+    Tester t(home.path());
+    t.chooseFirstTest();
+    t.form.startRequest();
+    const QString text = t.services.dialogs.last()->text;
+    const QString path = QDir::toNativeSeparators(u"2026-03-05/Физика/t1"_qs);
+    QVERIFY2(text.startsWith(u"Ошибка чтения папки результатов тестов  "_qs + path + u"\r\n"_qs), qPrintable(text));
+    const QChar other = QDir::separator() == u'/' ? u'\\' : u'/';
+    QVERIFY(!text.contains(other));
 }
 
 QTEST_MAIN(TestStartForm)

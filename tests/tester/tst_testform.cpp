@@ -196,6 +196,8 @@ private slots:
     void stopping();
     void readError_data();
     void readError();
+    void unseenQuestionNeverRight_data();
+    void unseenQuestionNeverRight();
     void shuffledAnswersFollowTheScreen();
     void typingKeys_data();
     void typingKeys();
@@ -517,6 +519,38 @@ void TestTestForm::readError()
     QCOMPARE(h.run.score().answered, 2);
     // The broken question still has its block in the report.
     QVERIFY(h.recorder.text().contains(u"Вопрос: 1"_qs));
+}
+
+void TestTestForm::unseenQuestionNeverRight_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("script"); // the first answered right, then the broken one as it stands
+    QTest::newRow("after R, nothing chosen") << record(1, u"R"_qs, 3, u"NVNNNNNN"_qs) << u"2 F9 F9"_qs;
+    QTest::newRow("after R, a choice left") << record(1, u"R"_qs, 3, u"NVNNNNNN"_qs) << u"2 F9 1 F9"_qs;
+    QTest::newRow("after F, nothing ticked") << record(1, u"F"_qs, 3, u"VNNNNNNN"_qs) << u"1 F9 F9"_qs;
+}
+
+// A second question that fails to load keeps the controls of the first and a key of zeros.
+// Without the fix an answer with nothing chosen matched that key and counted right; now the
+// question the participant could not see counts wrong, and the report still has its block.
+void TestTestForm::unseenQuestionNeverRight()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, script);
+    Harness h(first + record(2, u"R"_qs, 9, u"NVNNNNNN"_qs));
+    QVERIFY(h.begin());
+    h.keys(script.left(4));
+    QCOMPARE(h.form->RxVopr->toPlainText(), u"Ошибка чтения вопроса!"_qs);
+    h.keys(script.mid(5));
+    QCOMPARE(h.finished, 1);
+    QCOMPARE(h.run.score().answered, 2);
+    QCOMPARE(h.run.score().right, 1);
+    QCOMPARE(h.run.score().wrong, 1);
+    const QString report = h.recorder.text();
+    QVERIFY(report.contains(u"---------\n Ошибка чтения вопроса 2"_qs));
+    QVERIFY(report.contains(u"Вопрос: 2"_qs));
+    QCOMPARE(report.count(u"Неправильно"_qs), 1);
+    QCOMPARE(report.count(u"Правильно"_qs), 1);
 }
 
 // With shuffled answers the number keys follow the screen: key 1 takes the answer shown first,
