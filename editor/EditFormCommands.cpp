@@ -2,6 +2,7 @@
 // that call into the window's own file, so that wiring a window is a small edit here.
 
 #include "EditForm.h"
+#include "RichForm.h"
 
 #include <QPushButton>
 
@@ -10,9 +11,11 @@
 // hands its changes back through miniSave().
 void EditForm::openRichEditor(int part)
 {
-    Q_UNUSED(part);
-    // RICH-TEXT EDITOR: open RichForm here (editor/RichForm.h) with partDescription(part),
-    // partHeight(part), the part's file and whether the matching panel is shown.
+    // Made on first use and kept for the run.
+    auto *rich = findChild<RichForm *>();
+    if (!rich)
+        rich = new RichForm(m_ctx, [this](int height, const QString &d) { return miniSave(height, d); }, this);
+    rich->edit(part, partDescription(part), kind());
 }
 
 // "Предпросмотр" (F2): the panel's answer count is ready; the preview reads the panel.

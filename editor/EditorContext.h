@@ -1,6 +1,7 @@
 #pragma once
 // @short The editor's state for the whole program run, shared by every editor window.
 
+#include "editing/FontAttributes.h"
 #include "editing/RecordState.h"
 #include "files/TestFolder.h"
 #include "Services.h"
@@ -47,6 +48,7 @@ public:
     int favouriteHeight = 60;   // offered by the rich-text editors' favourite-height buttons
     bool hintsOn = true;        // the main window's "Подсказки"
     bool fontOn = false;        // the main window's "Шрифт": the rich editors use the stored font
+    FontAttributes fontStore;   // the rich editors' font-attribute store, for the program run
     RecordState rec;
 
     // --- Platform ---

@@ -1,0 +1,493 @@
+#include "RichForm.h"
+
+#include "Dialogs.h"
+#include "editing/RichEditRules.h"
+#include "EditorContext.h"
+#include "RichTextBox.h"
+#include "RichTools.h"
+#include "WindowPlace.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace RichEditRules;
+
+RichForm::RichForm(EditorContext &ctx, MiniSave miniSave, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_ctx(ctx),
+      m_miniSave(std::move(miniSave))
+{
+    setObjectName(u"RichForm"_qs);
+    setModal(true);
+    Rx = new RichTextBox(this);
+    Rx->setObjectName(u"Rx"_qs);
+    Rx->setMinimumHeight(1); // a part may ask for a box of 12 pixels
+    Rx->setContextMenuPolicy(Qt::NoContextMenu);
+    buildTop();
+    m_tools = new RichTools(Rx, im, ctx.dialogs(), ctx.fontStore, this);
+    buildBottom();
+    buildMenu();
+    connectControls();
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(panTop);
+    column->addWidget(Rx, 1);
+    column->addWidget(panBottom);
+
+    m_overhead = panTop->height();
+    m_tools->setMarkRest(sbBold->sizeHint().height() / 2 - 5);
+    sbUndo->setEnabled(false);
+    sbRedo->setEnabled(false);
+    setFixedWidth(kAnswerWidth);
+    setMinimumHeight(m_overhead + kMinHeight);
+    setMaximumHeight(m_overhead + kMaxHeight);
+    resize(kAnswerWidth, m_overhead + RichEditRules::standardHeight(1));
+    refreshFavouriteHint();
+}
+
+RichForm::~RichForm() = default;
+
+bool RichForm::matchingShown() const
+{
+    return !panBottom->isHidden();
+}
+
+bool RichForm::prepare(int part, const QString &description, AnswerKind kind)
+{
+    part = std::clamp(part, 0, 8);
+    RecordState &rec = m_ctx.rec;
+    const bool matching = part > 0 && kind == AnswerKind::S;
+    if (matching) {
+        if (!rec.listLoaded)
+            rec.loadList(m_ctx.testFolder(), m_ctx.record);
+        const int count = rec.list.nonEmptyCount();
+        if (count < 2) {
+            m_ctx.inf(u"В списке соответствий должно быть от 2 до 16 строк\r\nНайдено: "_qs + QString::number(count)
+                      + u". Настройте список"_qs);
+            return false;
+        }
+    }
+    m_part = part;
+    m_kind = kind;
+    rec.part = part;
+    m_storedHeight = openingHeight(rec.heights[part], part);
+
+    cmbSootv->clear();
+    cmbSootv->addItems(rec.list.lines);
+    cmbSootv->setCurrentIndex(matching ? matchingLine(rec.sootv, part) : -1);
+    panBottom->setVisible(matching);
+    const int panel = matching ? panBottom->height() : 0;
+    setFixedWidth(boxWidth(part));
+    setMinimumHeight(m_overhead + kMinHeight + panel);
+    setMaximumHeight(m_overhead + kMaxHeight + panel);
+    setHeightValue(m_storedHeight);
+    sbHeiFirst->setEnabled(part >= 2);
+
+    eDescr->setText(descriptionFromPanel(description));
+    m_initialDescription = eDescr->text();
+    RichTools::showStore(labDescr, m_ctx.fontStore);
+
+    m_path = partTextPath(m_ctx.testFolder(), m_ctx.record, part);
+    m_loading = true;
+    applyBaseFont();
+    Rx->clear();
+    if (QFileInfo::exists(m_path))
+        Rx->loadFile(m_path); // an unreadable file leaves the box empty: a new part
+    Rx->document()->clearUndoRedoStacks();
+    Rx->moveCursor(QTextCursor::Start);
+    if (m_ctx.fontOn && Rx->document()->isEmpty())
+        Rx->setCurrentCharFormat(m_ctx.fontStore.toFormat());
+    m_loading = false;
+    m_textChanged = false;
+    m_matchingChanged = false;
+
+    setWindowTitle(windowCaption(m_path));
+    sbSave->setToolTip(Dialogs::screenText(saveHint(m_path)));
+    stat->setText(statText(m_ctx.record, part));
+    refreshFavouriteHint();
+    return true;
+}
+
+bool RichForm::edit(int part, const QString &description, AnswerKind kind)
+{
+    if (!prepare(part, description, kind))
+        return false;
+    exec();
+    return true;
+}
+
+// The main window's "Шрифт": the text box's default font is the store's.
+void RichForm::applyBaseFont()
+{
+    Rx->document()->setDefaultFont(m_ctx.fontOn ? m_ctx.fontStore.font : Rx->font());
+    Rx->setCurrentCharFormat(QTextCharFormat());
+}
+
+// --- Height ---
+
+int RichForm::heightValue() const
+{
+    return height() - m_overhead;
+}
+
+void RichForm::setHeightValue(int h)
+{
+    resize(width(), m_overhead + h);
+}
+
+void RichForm::standardHeight()
+{
+    setHeightValue(RichEditRules::standardHeight(m_part));
+}
+
+void RichForm::restoreHeight()
+{
+    setHeightValue(m_storedHeight);
+}
+
+void RichForm::firstAnswerHeight()
+{
+    setHeightValue(m_ctx.rec.heights[1]);
+}
+
+void RichForm::favouriteHeight(bool shift)
+{
+    if (!shift) {
+        setHeightValue(m_ctx.favouriteHeight);
+        return;
+    }
+    const int h = heightValue();
+    if (m_ctx.dialogs().question(u"Избранная высота"_qs,
+                                 u"Запомнить текущую высоту ("_qs + QString::number(h) + u")?"_qs)
+        != Answer::Yes)
+        return;
+    m_ctx.favouriteHeight = h;
+    refreshFavouriteHint();
+}
+
+void RichForm::enterHeight()
+{
+    const auto entry = m_ctx.dialogs().inputText(u"Введите высоту"_qs, u"От 12 до 500"_qs,
+                                                 QString::number(heightValue()));
+    if (!entry)
+        return;
+    if (const auto h = enteredHeight(*entry))
+        setHeightValue(*h);
+}
+
+void RichForm::refreshFavouriteHint()
+{
+    sbIzbHei->setToolTip(Dialogs::screenText(favouriteHint(m_ctx.favouriteHeight, false)));
+}
+
+// --- Saving and closing ---
+
+bool RichForm::matchingCheck()
+{
+    m_matchingChanged = false;
+    if (m_part == 0 || !matchingShown())
+        return true;
+    const int line = cmbSootv->currentIndex();
+    const bool empty = line >= 0 && m_ctx.rec.list.lines.value(line).isEmpty();
+    const MatchingCheck check = checkMatching(m_part, true, m_ctx.rec.sootv, line, empty);
+    m_ctx.rec.sootv = check.sootv;
+    m_matchingChanged = check.changed;
+    if (!check.ask)
+        return true;
+    return m_ctx.dialogs().question(u"Соответствия"_qs, QString::fromUtf16(kMatchingQuestion), Buttons::YesNo,
+                                    Icon::Warning)
+        == Answer::Yes;
+}
+
+QString RichForm::changeList()
+{
+    eDescr->setText(normalisedDescription(eDescr->text(), m_part));
+    if (typingBoxPart(m_kind, m_part) && Rx->hasText()) {
+        QTextCursor all(Rx->document());
+        all.select(QTextCursor::Document);
+        all.removeSelectedText();
+    }
+    ChangeInput in;
+    in.part = m_part;
+    in.kind = m_kind;
+    in.description = eDescr->text();
+    in.initialDescription = m_initialDescription;
+    in.height = heightValue();
+    in.storedHeight = m_storedHeight;
+    in.textChanged = m_textChanged;
+    in.matchingChanged = m_matchingChanged;
+    return RichEditRules::changeList(in);
+}
+
+bool RichForm::save()
+{
+    if (!matchingCheck())
+        return false;
+    const QString list = changeList();
+    if (list.isEmpty()) {
+        m_ctx.inf(u"Не найдено изменений!"_qs);
+        return false;
+    }
+    if (m_ctx.dialogs().question(u"Сохранить"_qs, list + u"\r\nСохранить изменения?"_qs) != Answer::Yes)
+        return false;
+    return write();
+}
+
+bool RichForm::write()
+{
+    const QString failed = u"Ошибка сохранения изменений!"_qs;
+    if (m_textChanged) {
+        if (!Rx->saveFile(m_path)) {
+            m_ctx.dialogs().warning(u"Vericraft"_qs, failed);
+            return false;
+        }
+        m_textChanged = false;
+    }
+    const QString description = eDescr->text() != m_initialDescription ? eDescr->text() : QString();
+    RecordState &rec = m_ctx.rec;
+    const QString oldSootv = rec.sootv;
+    rec.matchingChanged = m_matchingChanged;
+    if (m_matchingChanged)
+        rec.sootv = withMatchingLine(rec.sootv, m_part, cmbSootv->currentIndex());
+    const int h = heightValue();
+    const bool ok = m_miniSave && m_miniSave(h != m_storedHeight ? h : 0, description);
+    rec.matchingChanged = false;
+    if (!ok) {
+        // The working state keeps the line that is on disk, so that the next close asks again.
+        rec.sootv = oldSootv;
+        m_ctx.dialogs().warning(u"Vericraft"_qs, failed);
+        return false;
+    }
+    m_storedHeight = h;
+    if (!description.isEmpty())
+        m_initialDescription = eDescr->text();
+    m_matchingChanged = false;
+    return true;
+}
+
+void RichForm::closeChecked()
+{
+    if (matchingCheck())
+        close();
+}
+
+void RichForm::closeEvent(QCloseEvent *event)
+{
+    if (!m_closeConfirmed) {
+        const QString list = changeList();
+        if (!list.isEmpty()) {
+            const Answer a = m_ctx.dialogs().question(u"Закрыть"_qs, list + u"\r\nСохранить изменения?"_qs,
+                                                      Buttons::YesNoCancel, Icon::Warning);
+            if (a == Answer::Cancel || (a == Answer::Yes && !write())) {
+                event->ignore();
+                return;
+            }
+        }
+        m_closeConfirmed = true;
+    }
+    QDialog::closeEvent(event);
+}
+
+// Escape and the window manager go through closing with its question too.
+void RichForm::reject()
+{
+    if (m_closeConfirmed)
+        QDialog::reject();
+    else
+        close();
+}
+
+// --- Events ---
+
+void RichForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_closeConfirmed = false;
+    WindowPlace::centre(this);
+    m_tools->restMark();
+    if (matchingShown())
+        cmbSootv->setCurrentIndex(matchingLine(m_ctx.rec.sootv, m_part));
+    Rx->setFocus();
+}
+
+void RichForm::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    eHei->setText(QString::number(heightValue()));
+}
+
+void RichForm::keyPressEvent(QKeyEvent *event)
+{
+    if (handleKey(event))
+        return;
+    // Escape is the text box's, as every other key: it does not close the window.
+    if (event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+bool RichForm::handleKey(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+    case Qt::Key_F6:
+        previewDescription();
+        return true;
+    case Qt::Key_F9:
+        paste(mods & Qt::ShiftModifier);
+        return true;
+    default:
+        break;
+    }
+    if (mods != Qt::ControlModifier)
+        return false;
+    switch (event->key()) {
+    case Qt::Key_L:
+        Rx->setParagraphAlignment(Qt::AlignLeft);
+        return true;
+    case Qt::Key_E:
+        Rx->setParagraphAlignment(Qt::AlignHCenter);
+        return true;
+    case Qt::Key_R:
+        Rx->setParagraphAlignment(Qt::AlignRight);
+        return true;
+    case Qt::Key_Y:
+        Rx->redo();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RichForm::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress && (watched == Rx || watched == eDescr))
+        return handleKey(static_cast<QKeyEvent *>(event));
+    if (type == QEvent::ShortcutOverride && (watched == Rx || watched == eDescr)) {
+        // The window's keys come before the text box's own bindings (Ctrl+E is not "end of line").
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool ours = key->key() == Qt::Key_F6 || key->key() == Qt::Key_F9
+            || (key->modifiers() == Qt::ControlModifier
+                && (key->key() == Qt::Key_L || key->key() == Qt::Key_E || key->key() == Qt::Key_R
+                    || key->key() == Qt::Key_Y));
+        if (ours)
+            event->accept();
+        return false;
+    }
+    const bool clickable = watched == labDescr || watched == stat || watched == eHei;
+    if (type == QEvent::MouseButtonPress && clickable)
+        return static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+    if (type == QEvent::MouseButtonRelease) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (clickable && me->button() == Qt::LeftButton) {
+            if (watched == labDescr)
+                labelClicked();
+            else if (watched == stat)
+                statClicked();
+            else
+                enterHeight();
+            return true;
+        }
+        if (watched == Rx->viewport() && me->button() == Qt::RightButton) {
+            contextMenu()->popup(me->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- Other commands ---
+
+void RichForm::paste(bool shift)
+{
+    if (!shift) {
+        m_tools->pasteAndSelect();
+        return;
+    }
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    if (!data || !data->hasText()) {
+        m_ctx.inf(u"Невозможно вставить текст в описание из буфера обмена, неверный формат."_qs);
+        return;
+    }
+    const QString text = clipboardDescription(data->text());
+    if (m_ctx.dialogs().question(u"Вставить в описание"_qs, clipboardQuestion(text)) != Answer::Yes)
+        return;
+    eDescr->setText(text);
+    eDescr->setFocus();
+}
+
+void RichForm::selectAllText()
+{
+    Rx->selectAll();
+    Rx->setFocus();
+}
+
+void RichForm::addEmptyLine()
+{
+    QTextCursor cursor(Rx->document());
+    cursor.movePosition(QTextCursor::Start);
+    cursor.insertBlock();
+    cursor.movePosition(QTextCursor::Start);
+    Rx->setTextCursor(cursor);
+    Rx->ensureCursorVisible();
+}
+
+void RichForm::deleteSelection()
+{
+    Rx->textCursor().removeSelectedText();
+}
+
+void RichForm::findFile()
+{
+    if (QFileInfo::exists(m_path)) {
+        m_ctx.services.shell.showInFileManager(m_path);
+        return;
+    }
+    m_ctx.inf(u"Файл еще не создан!\rВведите текст и нажмите Сохранить.\rИмя файла:\r"_qs + m_path);
+}
+
+void RichForm::copyLineMark()
+{
+    QApplication::clipboard()->setText(QString(QChar(0x00AE)));
+    m_ctx.zv5(true);
+}
+
+void RichForm::previewDescription()
+{
+    m_ctx.dialogs().messageWindow(u"Предпросмотр описания"_qs, previewText(eDescr->text()));
+}
+
+void RichForm::labelClicked()
+{
+    m_tools->fontStore(labDescr, u"Шрифт "_qs);
+}
+
+void RichForm::statClicked()
+{
+    if (onImport)
+        onImport(u"Редактируется:  "_qs + stat->text());
+}
+
+QMenu *RichForm::contextMenu()
+{
+    const bool selected = Rx->textCursor().hasSelection();
+    miUndo->setEnabled(Rx->isUndoAvailable());
+    miPaste->setEnabled(Rx->canPaste());
+    miCopy->setEnabled(selected);
+    miCut->setEnabled(selected);
+    miDelete->setEnabled(selected);
+    return pmRx;
+}
