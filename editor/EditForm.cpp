@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -183,9 +184,9 @@ bool EditForm::provvvv(bool recordNeeded)
     return true;
 }
 
-bool EditForm::getSh()
+bool EditForm::getSh() const
 {
-    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+    return m_clickShift || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
 }
 
 // --- Opening a test ---
@@ -311,6 +312,11 @@ void EditForm::installKeys()
 
 bool EditForm::eventFilter(QObject *watched, QEvent *e)
 {
+    // The keyboard state of a click on a button, for the buttons whose Shift+click differs.
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease)
+        m_clickShift = static_cast<QMouseEvent *>(e)->modifiers().testFlag(Qt::ShiftModifier);
+    else if (e->type() == QEvent::KeyPress)
+        m_clickShift = false;
     if (e->type() == QEvent::MouseButtonDblClick) {
         if (watched == labStatusItogo) {
             m_ctx.inf(labStatusItogo->text());

@@ -58,8 +58,8 @@ public:
     void updLabStat();
     // Provvvv: the open-test check before a command; shows its message and returns false.
     bool provvvv(bool recordNeeded);
-    // GetSh: a Shift key is held right now.
-    static bool getSh();
+    // GetSh: a Shift key was held for the click being handled (or is held right now).
+    bool getSh() const;
 
     // --- Commands of the window ---
     void openChooser();   // "Выбрать или создать тест"
@@ -228,4 +228,5 @@ private:
     NewTestForm *m_chooser = nullptr;
     std::array<int, 3> m_favouriteCounts{3, 5, 8};
     QString m_hintVoprCount; // the matching summary, shown even with hints off
+    bool m_clickShift = false; // Shift was held when the current mouse click on a button began
 };

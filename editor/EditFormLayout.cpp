@@ -204,10 +204,10 @@ void EditForm::buildTable()
     header->setStretchLastSection(false);
     header->setSectionsMovable(false);
     header->setMinimumSectionSize(1);
-    ListView->setColumnWidth(0, 82);
+    ListView->setColumnWidth(0, 92);
     ListView->setColumnWidth(1, 52);
     ListView->setColumnWidth(2, 40);
-    ListView->setColumnWidth(3, 52);
+    ListView->setColumnWidth(3, 60);
     ListView->setColumnWidth(4, 220);
     ListView->setColumnWidth(24, 48);
     // The columns of the answer descriptions, marks, heights and matching carry data only.
@@ -224,6 +224,7 @@ void EditForm::buildBottom()
     sbSelectAll = button(QString(), u"Выделить все вопросы"_qs, this);
     sbSelectAll->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     labStatusItogo = new QLabel(u"Включено: 0\r\nИсключено: 0"_qs, this);
+    labStatusItogo->setMinimumWidth(labStatusItogo->fontMetrics().horizontalAdvance(u"Исключено: 99 "_qs));
     labStatusItogo->setToolTip(u"Число вопросов с включенным статусом (т.е.будут заданы\r\nпри прохождении теста в "
                                u"Veritor)\r\n*Двойной клик - сообщение"_qs);
     sbStatusOn = button(u"Включить"_qs, u"Включить статус у выделенных строчек вопросов\r\n(вопрос будет задан при "
@@ -426,6 +427,8 @@ void EditForm::connectControls()
         eOtv[k]->installEventFilter(this);
         cbOtv[k]->installEventFilter(this);
     }
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->installEventFilter(this);
     labStatusItogo->installEventFilter(this);
     labVoprCount->installEventFilter(this);
     labDopInf->installEventFilter(this);
