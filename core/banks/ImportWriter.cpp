@@ -4,17 +4,31 @@
 #include "files/TestFolder.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
+// The texts go into a folder made a moment ago, where no file can be half replaced: they are
+// written directly and made durable all at once (syncToDisk) before the records that name them.
 bool writeFile(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit())
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly) && f.write(bytes) == bytes.size() && f.flush())
         return true;
     *error = u"Не удалось записать файл "_qs + path + u": "_qs + f.errorString();
     return false;
+}
+
+void syncToDisk(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
 }
 
 void writeRecord(IniFile &ini, const QString &s, const QuestionRecord &r)
@@ -90,9 +104,11 @@ bool ImportWriter::write(const QString &categoryFolder, const QString &folderNam
         if (progress)
             progress();
     }
+    // The records last: until test.ini names them, the folder is an empty test.
+    syncToDisk(folder);
     QString saveError;
-    if (!testIni.save(&saveError) || (anyList && !appIni.save(&saveError))
-        || (anyTable && !pointsIni.save(&saveError))) {
+    if ((anyList && !appIni.save(&saveError)) || (anyTable && !pointsIni.save(&saveError))
+        || !testIni.save(&saveError)) {
         *error = u"Не удалось записать файлы теста в "_qs + folder + u": "_qs + saveError;
         return false;
     }

@@ -6,7 +6,8 @@
 // then the descriptions and the heights that differ from the defaults), their lists in
 // app.ini, their points tables in Ballstab.ini and their texts as NN_Vopr.rtf and
 // NN_Otvk.rtf. Scoring by grade (BALLS=1) is switched on when any question carries points.
-// Each file is written once, atomically.
+// Each file is written once: the texts into the new folder, flushed to disk together, then
+// the INI files atomically, test.ini last, so a test never names a text that is not there.
 
 #include "banks/QuestionImport.h"
 

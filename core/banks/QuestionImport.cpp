@@ -283,6 +283,8 @@ void Mapper::choice()
         return;
     }
     bool rounded = std::abs(g * best / 100 - max) > 1e-6;
+    bool partial = false;
+    PointsTable table;
     for (int k = 1; k <= int(kept.size()); ++k) {
         const double f = answers[kept[k - 1]].fraction;
         int p = 0;
@@ -292,9 +294,15 @@ void Mapper::choice()
             const double exact = g * f / 100;
             p = std::min(int(std::lround(exact)), max - 1);
             rounded = rounded || std::abs(exact - p) > 1e-6;
+            partial = partial || p > 0;
         }
-        m_out.points.points[k - 1] = p;
+        table.points[k - 1] = p;
     }
+    if (!partial) {
+        warn(u"частичные оценки вариантов не переносятся: в целых баллах от оценки вопроса они равны нулю"_qs);
+        return;
+    }
+    m_out.points = table;
     m_out.hasPoints = true;
     m_r.bls = QStringLiteral("-1");
     if (rounded)

@@ -103,8 +103,14 @@ void TestQuestionImport::mappedRecords_data()
 <answer fraction="50"><text>неплохо</text></answer><answer fraction="100"><text>лучший</text></answer>
 <answer fraction="0"><text>плохо</text></answer></question>)"_qs)
         << "+ R 3 NVNNNNNN NNNNNNNN -1" << "" << "5 10 0" << "";
-    QTest::newRow("partial credit rounded") << QByteArray("Q{=a ~%50%b ~c}") << "+ R 3 VNNNNNNN NNNNNNNN -1" << ""
-                                            << "1 0 0" << "округлены до целых баллов";
+    QTest::newRow("partial credit rounded")
+        << xmlBank(uR"(<question type="multichoice"><name><text>Округление</text></name>
+<questiontext><text>Лучший?</text></questiontext><defaultgrade>3</defaultgrade><single>true</single>
+<answer fraction="100"><text>лучший</text></answer><answer fraction="50"><text>неплохо</text></answer>
+<answer fraction="10"><text>так себе</text></answer></question>)"_qs)
+        << "+ R 3 VNNNNNNN NNNNNNNN -1" << "" << "3 2 0" << "округлены до целых баллов";
+    QTest::newRow("partial credit worth nothing in whole points") << QByteArray("Q{=a ~%50%b ~c}")
+        << "+ R 3 VNNNNNNN NNNNNNNN 1" << "" << "" << "частичные оценки вариантов не переносятся";
     QTest::newRow("matching with a distractor")
         << QByteArray("::Пары::Сопоставьте.{=Италия -> Рим =Япония -> Токио = -> Берлин}")
         << "+ S 2 NNNNNNNN 12NNNNNN 1" << "Берлин|Рим|Токио" << "" << "засчитывается, только когда верны все пары";
