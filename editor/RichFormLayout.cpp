@@ -104,7 +104,7 @@ void RichForm::buildTop()
     stat = new QLabel(panTop);
     stat->setObjectName(u"stat"_qs);
     stat->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    stat->setMinimumWidth(150);
+    stat->setMinimumWidth(130);
     stat->setAlignment(Qt::AlignCenter);
     stat->setCursor(Qt::PointingHandCursor);
     stat->setToolTip(Dialogs::screenText(u"При клике:  открыть окно импорта текста RTF, описания, высоты."_qs));
@@ -162,6 +162,9 @@ void RichForm::buildTop()
     row1->setSpacing(4);
     row1->addWidget(labDescr);
     row1->addWidget(eDescr, 1);
+    row1->addSpacing(6);
+    row1->addWidget(labHei);
+    row1->addWidget(eHei);
     row1->addWidget(stat);
     auto *row2 = new QHBoxLayout;
     row2->setSpacing(1);
@@ -177,10 +180,9 @@ void RichForm::buildTop()
     row2->addWidget(sbCol);
     row2->addWidget(sbFont);
     row2->addStretch();
-    row2->addWidget(labHei);
+    row2->addWidget(separator(panTop));
     for (QToolButton *b : {sbStandHei, sbRestoreHei, sbHeiFirst, sbIzbHei})
         row2->addWidget(b);
-    row2->addWidget(eHei);
     auto *column = new QVBoxLayout(panTop);
     column->setContentsMargins(6, 4, 6, 2);
     column->setSpacing(2);

@@ -170,6 +170,8 @@ bool RichTools::insertPicture()
             m_dialogs.warning(u"Vericraft"_qs, message);
         return false;
     }
+    // What is typed after the picture keeps the format typed before it; the fragment has none.
+    const QTextCharFormat typing = m_box->currentCharFormat();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const RtfError error = m_box->insertRtf(PictureRtf::fragment(PictureRtf::dib(loaded.image)));
     QApplication::restoreOverrideCursor();
@@ -177,5 +179,6 @@ bool RichTools::insertPicture()
     QTextCursor cursor = m_box->textCursor();
     cursor.clearSelection();
     m_box->setTextCursor(cursor);
+    m_box->setCurrentCharFormat(typing);
     return error == RtfError::None;
 }

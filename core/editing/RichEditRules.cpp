@@ -2,9 +2,6 @@
 
 #include "files/IniFile.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace RichEditRules {
 
 int boxWidth(int part)
@@ -34,18 +31,8 @@ std::optional<int> enteredHeight(const QString &entry)
 
 QString partTextPath(const QString &folder, int number, int part)
 {
-    const QString path = part == 0 ? TestFolder::questionTextPath(folder, number)
-                                   : TestFolder::answerTextPath(folder, number, part);
-    if (QFileInfo::exists(path))
-        return path;
-    // A folder copied from Windows may hold 01_VOPR.RTF; that is the part's file there.
-    const QString name = QFileInfo(path).fileName();
-    const QDir dir(folder);
-    const QStringList all = dir.entryList(QDir::Files);
-    for (const QString &entry : all)
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    return path;
+    // Found without regard to case: a folder copied from Windows may hold 01_VOPR.RTF.
+    return part == 0 ? TestFolder::questionTextPath(folder, number) : TestFolder::answerTextPath(folder, number, part);
 }
 
 QString windowCaption(const QString &path)
