@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 
 // --- TextBox ---
 
@@ -18,6 +19,18 @@ TextBox::TextBox(QWidget *parent)
     setAcceptRichText(false);
     setAcceptDrops(false);
     setTabChangesFocus(true);
+    setFrameShape(QFrame::NoFrame);
+    document()->setDocumentMargin(0);
+    setViewportMargins(3, 0, 3, 0); // a little room at the sides only
+}
+
+void TextBox::resizeEvent(QResizeEvent *event)
+{
+    RichTextBox::resizeEvent(event);
+    // Room for the two arrows of a scroll bar at least.
+    const int arrows = 2 * style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    const bool room = height() >= arrows;
+    setVerticalScrollBarPolicy(room ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 void TextBox::setTyping(bool typing)
@@ -179,7 +192,8 @@ void AnswerPanel::lay(const QuestionState &q)
         // A list taller than its answer's whole height leaves no room for the text.
         RxOtv[i]->move(kBoxX, p.top);
         RxOtv[i]->resize(RxOtv[i]->width(), std::max(0, p.boxHeight));
-        if (p.listTop >= 0)
+        // A low answer puts its list above its own top, over the answer before it.
+        if (q.kind == QuestionKind::Matching)
             cmb[i]->move(kBoxX, p.listTop);
     }
     m_bevelTop = bevelTop;

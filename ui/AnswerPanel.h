@@ -23,6 +23,11 @@ class QButtonGroup;
 // A rich-text box of the question window: read-only, without a menu, taking no focus, unless
 // it is the typing box. The typing box refuses every paste (keys, middle click, drag and drop),
 // so a checked word cannot be brought in from elsewhere.
+//
+// The box's height is the height the test gives it, and all of it is text: no frame, no margin
+// above or below the text, so that a line of the default font fits whole in a low answer box.
+// A scroll bar shows only when the text is taller than the box, and only in a box high enough
+// to hold one; a lower box scrolls by the wheel.
 class TextBox : public RichTextBox
 {
 public:
@@ -33,6 +38,7 @@ public:
 protected:
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     bool m_typing = false;

@@ -66,7 +66,12 @@ void QuestionPanel::present(const QuestionState &q, const QStringList &lines)
 
 void QuestionPanel::loadTexts(const QString &folder, const QuestionState &q)
 {
+    // A text shows from its top: the caret a load leaves at the end would scroll a low box.
     RxVopr->loadFile(TestFolder::questionTextPath(folder, q.number));
-    for (int k = 1; k <= std::clamp(q.shown, 0, 8); ++k)
-        answers->RxOtv[k - 1]->loadFile(TestFolder::answerTextPath(folder, q.number, k));
+    RxVopr->moveCursor(QTextCursor::Start);
+    for (int k = 1; k <= std::clamp(q.shown, 0, 8); ++k) {
+        TextBox *box = answers->RxOtv[k - 1];
+        box->loadFile(TestFolder::answerTextPath(folder, q.number, k));
+        box->moveCursor(QTextCursor::Start);
+    }
 }
