@@ -46,6 +46,7 @@ StartForm::StartForm(TesterContext &ctx, QWidget *parent)
     m_nameForm = new NameForm(ctx, this);
     m_testForm = new TestForm(ctx);
     connect(m_testForm, &TestForm::finished, this, &StartForm::runFinished);
+    setUpJournal();
     m_splash = new SplashForm;
     m_shiftAtStart = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
     makeSettingsForm();
@@ -289,6 +290,7 @@ void StartForm::startUp(int pauseMs)
     show();
     activateWindow();
     firstActivation();
+    QTimer::singleShot(0, this, &StartForm::offerJournal);
 }
 
 void StartForm::firstActivation()

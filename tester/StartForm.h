@@ -12,6 +12,7 @@
 #include "run/ReportSteps.h"
 #include "results/ResultsStore.h"
 #include "files/TestFolder.h"
+#include "run/RunJournal.h"
 #include "run/TestRun.h"
 
 #include <QPointer>
@@ -72,6 +73,13 @@ public:
     void exportButton();           // sbExp
     // Whether Shift was held when the program started (read when the window is made).
     void setShiftAtStart(bool held) { m_shiftAtStart = held; }
+
+    // --- Run journal (StartFormJournal.cpp) ---
+    // Once after the start-up: offers to go on with this computer's run that a crash cut off,
+    // or to save the result of one that ended unsaved, when its journal is found.
+    void offerJournal();
+    // This computer's run journal, in the local results folder.
+    QString journalPath() const;
 
     // --- Results store ---
     // SetButsav: 0 refreshes whether a save by hand is possible; 1 the run has ended; 2 save now.
@@ -158,6 +166,17 @@ private:
     void saveFailed(const QString &message);
     void showHiddenResult();
 
+    // StartFormJournal.cpp
+    void setUpJournal();
+    void journalBegin();
+    void journalWrite();
+    void journalSaving(const ResultsStore::Pending &pending);
+    void journalSaved();
+    void resumeJournal(RunJournal journal);
+    QString setJournalAside();
+    // The kind of the results folder's file system when the run began, while it is the same folder.
+    quint64 expectedResultsKind() const;
+
     TesterContext &m_ctx;
     NameForm *m_nameForm = nullptr;
     TestForm *m_testForm = nullptr;
@@ -185,6 +204,11 @@ private:
     bool m_savePossible = false;
     QString m_lastSaveMessage;
     QString m_lastReportPath;
+    RunJournal m_journal;
+    bool m_journalOn = false;      // m_journal is the run on hand, kept in its file
+    bool m_journalOffered = false;
+    int m_journalTicks = 0;
+    ResultsStore::Pending m_pendingSave; // a report on disk whose counter or record is missing
 
     // Window state
     bool m_choosing = true;

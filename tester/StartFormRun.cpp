@@ -104,6 +104,7 @@ void StartForm::beginRun()
     setVisTest(false);
     m_composer->header(m_run.headerText(m_ctx.identity.compId, m_counter + 1), m_participant.display(),
                        comb->currentText());
+    journalBegin();
     if (m_ctx.settings.oneTestZap)
         BitBtnOK->setEnabled(false);
     hide();
@@ -191,6 +192,10 @@ void StartForm::save(int mode)
     request.log.category = m_category;
     request.log.title = comb->currentText();
     request.log.tail = m_run.logTail();
+    // A report already written is completed, never written twice; a share that drops shows.
+    request.pending = m_pendingSave;
+    request.expectedKind = expectedResultsKind();
+    request.onReportNamed = [this](const ResultsStore::Pending &p) { journalSaving(p); };
 
     const auto writeReport = [this](const QString &saveLines) {
         m_steps->toEnd();
@@ -201,14 +206,16 @@ void StartForm::save(int mode)
     const ResultsStore::SaveResult result = ResultsStore::save(request, writeReport);
     m_lastSaveMessage = result.message;
     m_lastReportPath = result.reportPath;
+    m_pendingSave = result.pending;
+    if (result.reportWritten())
+        m_counter = result.counter;
+    // Whatever failed, the result stays on screen and in the journal, to be saved again.
     if (result.retryByHand()) {
         saveFailed(result.message);
         return;
     }
-    m_counter = result.counter;
+    journalSaved();
     m_savePossible = false;
-    if (!result.ok()) // the report is on disk; the log or the counter failed
-        m_ctx.dialogs().error(u"Veritor"_qs, result.message);
     if (mode == 2) {
         m_ctx.play(u"sndSave"_qs);
         RxRes->verticalScrollBar()->setValue(RxRes->verticalScrollBar()->maximum());

@@ -175,6 +175,12 @@ void TestForm::begin(TestRun &run, ReportComposer &report, const QString &partic
     loadNext();
 }
 
+void TestForm::resume(TestRun &run, ReportComposer &report, const QString &participant, TestRun::Next next)
+{
+    m_resumeAt = next;
+    begin(run, report, participant);
+}
+
 bool TestForm::running() const
 {
     return m_ticker && m_ticker->isActive();
@@ -188,16 +194,20 @@ bool TestForm::runGoesOn() const
 void TestForm::loadNext()
 {
     TestRun &run = *m_run;
-    if (run.questionOnScreen()) {
+    // A run taken up from its journal stands at a question already loaded: nothing to judge.
+    const std::optional<TestRun::Next> resumed = std::exchange(m_resumeAt, std::nullopt);
+    if (!resumed && run.questionOnScreen()) {
         const Capture capture = answers->capture(m_skipPressed);
-        run.recordAnswer(capture, *m_report, [this](int box) {
+        const Judgement judged = run.recordAnswer(capture, *m_report, [this](int box) {
             return box == 0 ? RxVopr->rtf() : answers->RxOtv[std::clamp(box, 1, 8) - 1]->rtf();
         });
+        if (onAnswered)
+            onAnswered(capture, judged, run.question().typed() ? answers->typingBox()->rtf() : QByteArray());
     }
     answers->clear();
     RxVopr->clear();
 
-    const TestRun::Next next = run.advance(*m_report, m_ctx.clock());
+    const TestRun::Next next = resumed ? *resumed : run.advance(*m_report, m_ctx.clock());
     const bool skipped = m_skipPressed;
     m_skipPressed = false;
     if (next == TestRun::Next::Ended) {
@@ -259,6 +269,8 @@ void TestForm::endRun()
     sbDopInf->hide();
 
     m_run->finish(m_ctx.clock().now());
+    if (onEnded)
+        onEnded();
     m_ctx.dialogs().messageWindow(u"Тест закончен!"_qs, m_run->endMessage());
     m_closeDone = true;
     if (!m_inClose)

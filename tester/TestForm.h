@@ -2,11 +2,14 @@
 // @short The question window: one question at a time, the answer controls, the keys and the clock.
 
 #include "QuestionPanel.h"
+#include "run/TestRun.h"
 
 #include <QRect>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class BackgroundForm;
 class QCheckBox;
@@ -37,6 +40,14 @@ public:
     // Shows the window and loads the first question. The run is prepared and started, the
     // header is already in the report. participant: the name shown in the fifth status panel.
     void begin(TestRun &run, ReportComposer &report, const QString &participant);
+    // Goes on with a run rebuilt from its journal: it stands at the question `next` tells of,
+    // loaded by its last advance and not yet shown (or at its end).
+    void resume(TestRun &run, ReportComposer &report, const QString &participant, TestRun::Next next);
+    // Told after every answer or skip has been judged into the report (with the typing box as
+    // RTF for a typed answer), and once the run has ended and been totalled, before the end
+    // message: the start window keeps the run's journal with them.
+    std::function<void(const Capture &, const Judgement &, const QByteArray &typedRtf)> onAnswered;
+    std::function<void()> onEnded;
     bool running() const; // the clock runs
     // The start window is being closed: asks the participant to stop, as closing this window does.
     void requestStop();
@@ -118,4 +129,5 @@ private:
     bool m_ended = true;      // no run, or the run on hand is over
     bool m_inClose = false;   // a close request is being asked about
     bool m_closeDone = false; // the ended run's window may close and say finished()
+    std::optional<TestRun::Next> m_resumeAt; // resume(): the question to show first
 };

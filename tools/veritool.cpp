@@ -1,6 +1,7 @@
 // veritool: the command-line companion of the suite, for teachers and scripts.
 
 #include "BankCommands.h"
+#include "JournalCommands.h"
 #include "LogCommands.h"
 #include "RtfCommands.h"
 #include "TestCommands.h"
@@ -21,7 +22,8 @@ static void usage(QTextStream &out)
            "  veritool rtf2txt ФАЙЛ             текст документа RTF\n"
            "  veritool rtf2html ФАЙЛ            документ RTF в виде HTML\n"
            "  veritool import ФАЙЛ --into ПАПКА_КАТЕГОРИИ [--name ПАПКА]   тесты из банка GIFT или Moodle XML\n"
-           "  veritool export ПАПКА_ТЕСТА --format gift|moodle-xml [-o ФАЙЛ]   тест в банк вопросов\n"_qs;
+           "  veritool export ПАПКА_ТЕСТА --format gift|moodle-xml [-o ФАЙЛ]   тест в банк вопросов\n"
+           "  veritool journal ФАЙЛ...         журнал прерванного теста (ответы, время)\n"_qs;
 }
 
 int main(int argc, char **argv)
@@ -49,6 +51,8 @@ int main(int argc, char **argv)
         return rtfToText(args[1], out, err);
     if (command == u"rtf2html" && n == 2)
         return rtfToHtml(args[1], out, err);
+    if (command == u"journal")
+        return journalCommand(args, out, err);
     if (command == u"import" || command == u"export")
         return bankCommand(args, out, err);
     if (command == u"help" || command == u"--help" || command == u"-h") {

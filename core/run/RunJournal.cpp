@@ -243,6 +243,7 @@ QByteArray RunJournal::toBytes() const
         {"count", count},
         {"started", iso(started)},
         {"dayNumber", dayNumber},
+        {"resultsDir", resultsDir},
         {"resultsKind", QString::number(resultsKind)},
         {"state", stateName(state)},
         {"elapsed", elapsed},
@@ -289,6 +290,7 @@ std::optional<RunJournal> RunJournal::fromBytes(QByteArrayView bytes, QString *e
     r.count = j["count"].toInt();
     r.started = fromIso(j["started"]);
     r.dayNumber = j["dayNumber"].toInt(1);
+    r.resultsDir = j["resultsDir"].toString();
     r.resultsKind = j["resultsKind"].toString().toULongLong();
     r.state = byName<State, 3>(j["state"].toString(), {State::Running, State::Finished, State::Saving}, stateName);
     r.elapsed = j["elapsed"].toInt(-1);

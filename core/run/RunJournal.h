@@ -67,7 +67,8 @@ public:
     int count = 0;        // how many of them are asked
     QDateTime started;
     int dayNumber = 1;    // the header's number of the test for the day
-    quint64 resultsKind = 0; // the results folder's file system kind when the run began
+    QString resultsDir;   // the results folder when the run began
+    quint64 resultsKind = 0; // the kind of its file system then (SaveFault::fileSystemKind)
 
     // --- How far it went ---
     State state = State::Running;
