@@ -86,7 +86,14 @@ public:
     void messageWindow(const QString &caption, const QString &text) { showMessageWindow(caption, text); }
     void about(const AboutContent &content) { showAbout(content); }
     // The save-type chooser on `current`; the new code when the user chose another one.
-    std::optional<int> chooseSaveType(int current) { return askSaveType(current); }
+    std::optional<int> chooseSaveType(int current)
+    {
+        const std::optional<int> code = askSaveType(current);
+        return code && *code != current ? code : std::nullopt;
+    }
+    // The same chooser where the current code chosen again matters ("unchanged"): the code
+    // picked, the current one included; nothing on cancel.
+    std::optional<int> pickSaveType(int current) { return askSaveType(current); }
 
 protected:
     // What an implementation provides; the public calls above add the defaults.
@@ -104,5 +111,6 @@ protected:
     virtual std::optional<QColor> askColor(const QString &title, const QColor &initial) = 0;
     virtual void showMessageWindow(const QString &caption, const QString &text) = 0;
     virtual void showAbout(const AboutContent &content) = 0;
+    // The code picked, the current one included; nothing on cancel.
     virtual std::optional<int> askSaveType(int current) = 0;
 };

@@ -149,7 +149,7 @@ void QtDialogs::showAbout(const AboutContent &content)
 std::optional<int> QtDialogs::askSaveType(int current)
 {
     SaveTypeChooser chooser(current, owner());
-    if (chooser.exec() == QDialog::Accepted && chooser.changed())
+    if (chooser.exec() == QDialog::Accepted)
         return chooser.code();
     return std::nullopt;
 }

@@ -195,7 +195,7 @@ void ScriptedDialogs::showAbout(const AboutContent &content)
 std::optional<int> ScriptedDialogs::askSaveType(int current)
 {
     const Reply r = take({Kind::ChooseSaveType, QString::number(current), {}}, {Reply::Type::Code});
-    if (r.type == Reply::Type::Code && r.code != current && r.code >= 0 && r.code <= 9)
+    if (r.type == Reply::Type::Code && r.code >= 0 && r.code <= 9)
         return r.code;
     return std::nullopt;
 }
