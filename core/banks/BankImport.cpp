@@ -4,6 +4,7 @@
 #include "banks/ImportWriter.h"
 #include "banks/MoodleXmlReader.h"
 #include "banks/QuestionImport.h"
+#include "editing/TestCreation.h"
 #include "files/Translit.h"
 
 #include <QDir>
@@ -128,8 +129,10 @@ ImportSummary BankImport::run(const QString &file, const QString &categoryFolder
         fallback = QFileInfo(fallback).completeBaseName();
     for (const QString &category : std::as_const(order)) {
         const QList<const ImportedQuestion *> &questions = groups[category];
-        const QString description = cut(category.isEmpty() ? fallback : category, kDescriptionLength);
-        QString base = Translit::cleanFolderName(folderName.isEmpty() ? Translit::transliterate(description) : folderName);
+        // The description and folder name as the editor proposes them for a new test.
+        const QString description = TestCreation::cleanDescription(category.isEmpty() ? fallback : category);
+        QString base = Translit::cleanFolderName(folderName.isEmpty() ? TestCreation::proposedFolderName(description)
+                                                                       : folderName);
         if (base.isEmpty())
             base = QStringLiteral("test");
         const int parts = int((questions.size() + kPerTest - 1) / kPerTest);

@@ -1,5 +1,6 @@
 #include "banks/ImportWriter.h"
 
+#include "editing/TestCreation.h"
 #include "files/IniFile.h"
 #include "files/TestFolder.h"
 
@@ -69,9 +70,14 @@ void writeChoices(IniFile &ini, const QString &s, const ChoiceList &list)
 bool ImportWriter::write(const QString &categoryFolder, const QString &folderName, const QString &description,
                          const QList<const ImportedQuestion *> &questions, const Progress &progress, QString *error)
 {
-    if (!TestFolder::createTest(categoryFolder, description, folderName, error))
-        return false;
+    // Made as the editor makes a new test, with its refusals.
+    const TestCreation::Result created = TestCreation::createTest(categoryFolder, description, folderName);
     const QString folder = QDir(categoryFolder).filePath(folderName);
+    if (!created.ok) {
+        *error = created.message.isEmpty() ? u"Не удалось записать файл "_qs + TestFolder::filePath(folder, TestFolder::kTestIni)
+                                           : QString(created.message).replace(u"\r\n"_qs, u"\n"_qs);
+        return false;
+    }
     IniFile testIni(TestFolder::filePath(folder, TestFolder::kTestIni));
     IniFile appIni(TestFolder::filePath(folder, TestFolder::kAppIni));
     IniFile pointsIni(TestFolder::filePath(folder, TestFolder::kPointsIni));

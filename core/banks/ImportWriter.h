@@ -1,8 +1,8 @@
 #pragma once
 // @short Writes imported questions into a new test folder, as the editor saves a test.
 //
-// The folder and its test.ini are created as the editor creates a test (DESC, COMM, IMG,
-// RAZB, DOPINF); the records follow as the editor saves them (STS, CNT, FLG, RES, SOOTV, BLS,
+// The folder and its test.ini are created by the editor's own rules for a new test (DESC,
+// COMM, IMG, RAZB, DOPINF); the records follow as the editor saves them (STS, CNT, FLG, RES, SOOTV, BLS,
 // then the descriptions and the heights that differ from the defaults), their lists in
 // app.ini, their points tables in Ballstab.ini and their texts as NN_Vopr.rtf and
 // NN_Otvk.rtf. Scoring by grade (BALLS=1) is switched on when any question carries points.
