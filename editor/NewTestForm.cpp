@@ -84,9 +84,17 @@ void NewTestForm::refr()
     lv->clear();
     QList<QTreeWidgetItem *> items;
     items.reserve(m_rows.size());
-    for (const EditorCatalogue::Row &row : std::as_const(m_rows))
-        items.append(new QTreeWidgetItem(
-            {row.number > 0 ? QString::number(row.number) : QString(), row.category, row.folder, row.description}));
+    for (const EditorCatalogue::Row &row : std::as_const(m_rows)) {
+        auto *item = new QTreeWidgetItem(
+            {row.number > 0 ? QString::number(row.number) : QString(), row.category, row.folder, row.description});
+        if (row.isCategory()) {
+            // Category rows stand out from the folders listed under them.
+            QFont bold = lv->font();
+            bold.setBold(true);
+            item->setFont(1, bold);
+        }
+        items.append(item);
+    }
     lv->addTopLevelItems(items);
     lv->setUpdatesEnabled(true);
 }
