@@ -87,7 +87,7 @@ void TestProgramStart::choosesTheHome()
     if (!environment.isEmpty())
         qputenv("VERITOR_HOME", at(environment).toUtf8());
     if (!classroomConf.isEmpty())
-        write(at(u"etc-xdg/veritor/home.conf"_qs), classroomConf.arg(m_dir.path()).toUtf8());
+        write(at(u"etc-xdg/veritor/home.conf"_qs), classroomConf.replace(u"%1"_qs, m_dir.path()).toUtf8());
 
     const QString home = ProgramStart::programFolder(option.isEmpty() ? QString() : at(option), at(executable));
     QCOMPARE(home, QDir(at(expected)).absolutePath() + QDir::separator());
