@@ -3,6 +3,7 @@
 
 #include "EditForm.h"
 #include "RichForm.h"
+#include "ToolCommands.h"
 
 #include <QPushButton>
 
@@ -15,33 +16,32 @@ void EditForm::openRichEditor(int part)
     auto *rich = findChild<RichForm *>();
     if (!rich)
         rich = new RichForm(m_ctx, [this](int height, const QString &d) { return miniSave(height, d); }, this);
+    rich->onImport = [this, rich](const QString &status) { ToolCommands::import(*this, *rich, status); };
     rich->edit(part, partDescription(part), kind());
 }
 
 // "Предпросмотр" (F2): the panel's answer count is ready; the preview reads the panel.
 void EditForm::openPreview()
 {
-    // PREVIEW: open the preview window here.
+    ToolCommands::preview(*this);
 }
 
 // Shift+click on ">>" of answer `part`: deletes the answer's data.
 void EditForm::deleteAnswerData(int part)
 {
-    Q_UNUSED(part);
-    // DELETION: delete the answer's data here.
+    ToolCommands::deleteAnswer(*this, part);
 }
 
 // "Удалить": deletes the whole record.
 void EditForm::deleteRecord()
 {
-    // DELETION: delete the record here.
+    ToolCommands::deleteRecord(*this);
 }
 
 // "Включить" / "Исключить": the status of the selected rows.
 void EditForm::switchStatus(bool on)
 {
-    Q_UNUSED(on);
-    // STATUS: switch the status of the selected rows here.
+    ToolCommands::switchStatus(*this, on);
 }
 
 // "Настроить": the matching list or the check words of the record.
@@ -65,7 +65,7 @@ void EditForm::editPointsMode()
 // "Быстрый ввод".
 void EditForm::quickInput()
 {
-    // QUICK INPUT: open the quick-input editor here.
+    ToolCommands::quickInput(*this);
 }
 
 // The test properties of the top.

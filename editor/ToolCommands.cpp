@@ -1,0 +1,242 @@
+#include "ToolCommands.h"
+
+#include "editing/PreviewSetup.h"
+#include "editing/QuickInput.h"
+#include "editing/RecordRemoval.h"
+#include "editing/StatusSwitch.h"
+#include "EditForm.h"
+#include "ImpForm.h"
+#include "MultiForm.h"
+#include "PrevForm.h"
+#include "RichForm.h"
+#include "RichTextBox.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+namespace ToolCommands {
+
+namespace {
+
+using namespace RecordRows;
+
+Row row(const EditForm &form, int number)
+{
+    Row r;
+    for (int f = 0; f < kFields; ++f)
+        r[f] = form.field(number, f);
+    return r;
+}
+
+void putRow(EditForm &form, int number, const Row &r)
+{
+    for (int f = 0; f < kFields; ++f)
+        if (form.field(number, f) != r[f])
+            form.setField(number, f, r[f]);
+}
+
+template<class Window, class... Args>
+Window *window(QWidget &owner, Args &&...args)
+{
+    auto *w = owner.findChild<Window *>(QString(), Qt::FindDirectChildrenOnly);
+    return w ? w : new Window(std::forward<Args>(args)..., &owner);
+}
+
+MultiForm *multiForm(EditForm &form)
+{
+    return window<MultiForm>(form, form.context());
+}
+
+} // namespace
+
+QVector<Row> rows(const EditForm &form)
+{
+    QVector<Row> all;
+    all.reserve(form.rowCount());
+    for (int n = 1; n <= form.rowCount(); ++n)
+        all.append(row(form, n));
+    return all;
+}
+
+// --- Preview and export ---
+
+void preview(EditForm &form)
+{
+    EditorContext &ctx = form.context();
+    PreviewInput in;
+    in.number = ctx.record;
+    in.points = form.seBalls->value();
+    in.kind = form.kind();
+    in.count = PreviewSetup::count(in.kind, form.seCntOtv->value());
+    in.heights = ctx.rec.heights;
+    in.lines = ctx.rec.list.lines;
+    for (int p = 0; p <= 8; ++p)
+        in.descriptions[p] = form.field(ctx.record, Vpr + p);
+    for (int k = 0; k < 8; ++k) {
+        in.checked[k] = form.cbOtv[k]->isChecked();
+        if (in.checked[k] && in.radio == 0)
+            in.radio = k + 1;
+    }
+    in.dopinf = ctx.dopinf;
+    PrevForm *prev = window<PrevForm>(form, ctx);
+    if (prev->showRecord(in) == PrevForm::Export)
+        exportToQuickInput(form);
+}
+
+void exportToQuickInput(EditForm &form)
+{
+    EditorContext &ctx = form.context();
+    const PrevForm *prev = form.findChild<PrevForm *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!prev)
+        return;
+    if (!ctx.vopr(u"Экспортировать ВСЕ видимые на предпросмотре RTF-ответы в редактор БЫСТРОГО ввода?\r"
+                  "*Если в быстром вводе введен текст, то он будет удален!"_qs))
+        return;
+    QList<QByteArray> answers;
+    for (int i = 1; i <= std::clamp(prev->input().count, 1, 8); ++i)
+        answers.append(prev->answerRtf(i));
+    multiForm(form)->setAnswers(answers);
+    ctx.zv5(true);
+}
+
+// --- Quick input ---
+
+void quickInput(EditForm &form)
+{
+    EditorContext &ctx = form.context();
+    // The typed kinds and a question without its description are refused with their messages.
+    if (!form.provRedOtv(2))
+        return;
+    MultiForm *multi = multiForm(form);
+    if (!multi->edit(ctx.record))
+        return;
+    const QuickInput::Choice choice = multi->choice();
+    const int number = ctx.record;
+    ctx.listGuard = true;
+    const QuickInput::Result r = QuickInput::apply(ctx.testFolder(), number, *multi->RxRich->document(), choice);
+    for (const QuickInput::Written &w : r.written) {
+        const int k = w.answer;
+        if (choice.descriptions) {
+            form.setField(number, Otv1 + k - 1, w.description);
+            form.eOtv[k - 1]->setText(w.description);
+            form.eOtv[k - 1]->setCursorPosition(0);
+        }
+        if (w.height > 0) {
+            form.setField(number, Hei1 + k - 1, QString::number(w.height));
+            ctx.rec.heights[k] = w.height;
+        }
+    }
+    // The editor keeps the lines that were applied.
+    if (choice.changesLines())
+        QuickInput::keepLines(*multi->RxRich->document(), choice.ticked());
+    ctx.listGuard = false;
+    if (!r.ok) {
+        ctx.inf(u"Ошибка сохранения изменений!\r\n"_qs + r.error);
+        return;
+    }
+    ctx.inf(u"Изменения сохранены"_qs);
+}
+
+// --- Import ---
+
+void import(EditForm &form, RichForm &rich, const QString &status)
+{
+    ImpForm *imp = window<ImpForm>(rich, form.context(), [&form] { return rows(form); });
+    ImpForm::Target target;
+    target.part = rich.part();
+    target.loadText = [&rich](const QString &file) { rich.Rx->loadFile(file); };
+    target.setDescription = [&rich](const QString &description) { rich.eDescr->setText(description); };
+    target.setHeight = [&rich](int height) { rich.setHeightValue(height); };
+    imp->open(target, status);
+}
+
+// --- Deleting and status ---
+
+void deleteRecord(EditForm &form)
+{
+    EditorContext &ctx = form.context();
+    if (!form.provvvv(true) || !ctx.vopr(RecordRemoval::recordQuestion()))
+        return;
+    const int number = ctx.record;
+    // The panel shows an empty record while the last question is asked.
+    ctx.listGuard = true;
+    form.setKind(AnswerKind::None);
+    ctx.listGuard = false;
+    form.seCntOtv->setValue(4);
+    for (QCheckBox *box : form.cbOtv)
+        box->setChecked(false);
+    form.cbVoprStatus->setChecked(false);
+    form.MemoVopr->setPlainText(u"-"_qs);
+    form.seBalls->setValue(0);
+    for (QLineEdit *e : form.eOtv)
+        e->setText(u"-"_qs);
+    ctx.rec.sootv = u"NNNNNNNN"_qs;
+    QCoreApplication::processEvents();
+    if (!ctx.vopr(u"Сохранить изменения для записи номер "_qs + QString::number(number) + u"?"_qs)) {
+        form.refrVopr();
+        return;
+    }
+    ctx.listGuard = true;
+    Row r = row(form, number);
+    const RecordRemoval::Deleted d = RecordRemoval::deleteRecord(ctx.testFolder(), number, r, ctx.rec);
+    if (d.ok)
+        putRow(form, number, r);
+    ctx.listGuard = false;
+    if (!d.ok) {
+        ctx.inf(u"Ошибка удаления вопроса!\r\n"_qs + d.error);
+        form.refrVopr();
+        return;
+    }
+    ctx.inf(d.message());
+    form.updLabStat();
+}
+
+void deleteAnswer(EditForm &form, int k)
+{
+    EditorContext &ctx = form.context();
+    if (k < 1 || k > 8 || !form.provvvv(true) || !ctx.vopr(RecordRemoval::answerQuestion(k)))
+        return;
+    const int number = ctx.record;
+    form.eOtv[k - 1]->setText(u"-"_qs);
+    ctx.listGuard = true;
+    Row r = row(form, number);
+    QString error;
+    const bool ok = RecordRemoval::deleteAnswer(ctx.testFolder(), number, k, r, ctx.rec, &error);
+    if (ok)
+        putRow(form, number, r);
+    if (ok && form.kind() == AnswerKind::S)
+        form.setHintSootv(false);
+    ctx.listGuard = false;
+    if (!ok) {
+        ctx.inf(u"Ошибка удаления данных ответа!\r\n"_qs + error);
+        return;
+    }
+    ctx.inf(u"Данные ответа удалены"_qs);
+}
+
+void switchStatus(EditForm &form, bool on)
+{
+    EditorContext &ctx = form.context();
+    const QList<int> selected = form.selectedRecords();
+    if (form.rowCount() != kRecords || selected.isEmpty() || !form.provvvv(false))
+        return;
+    if (!ctx.vopr(StatusSwitch::question(on, selected.size())))
+        return;
+    ctx.listGuard = true;
+    QVector<Row> all = rows(form);
+    QList<int> indexes;
+    for (const int n : selected)
+        indexes.append(n - 1);
+    const StatusSwitch::Result r = StatusSwitch::apply(ctx.testFile(), all, indexes, on);
+    for (const int i : r.switched)
+        form.setField(i + 1, Sts, all[i][Sts]);
+    form.updLabStat();
+    ctx.listGuard = false;
+    if (!r.ok)
+        ctx.inf(u"Ошибка записи файла теста!\r\n"_qs + r.error);
+}
+
+} // namespace ToolCommands
