@@ -1,8 +1,10 @@
 #include "ShellActions.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrlQuery>
 
 #ifdef VERITOR_HAVE_DBUS
@@ -86,19 +88,71 @@ bool ShellActions::showInFileManager(const QString &path)
     return dispatch(QStringLiteral("open"), QUrl::fromLocalFile(fi.absolutePath()));
 }
 
+namespace {
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Makes a folder that the trash needs, owner-only as the freedesktop specifications ask.
+bool makePrivateDir(const QString &path)
+{
+    if (QFileInfo(path).isDir())
+        return true;
+    const QString parent = QFileInfo(path).absolutePath();
+    if (parent != path && !makePrivateDir(parent))
+        return false;
+    if (!QDir().mkdir(path))
+        return QFileInfo(path).isDir();
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return true;
+}
+
+} // namespace
+
+QString ShellActions::homeTrashDir()
+{
+    // $XDG_DATA_HOME/Trash, or ~/.local/share/Trash when that is not set (or not absolute).
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+}
+
 bool ShellActions::moveToTrash(const QString &path, QString *error)
 {
     m_calls.append({QStringLiteral("trash"), path});
-    QFile file(path);
-    if (!file.exists()) {
+    auto fail = [&](const QString &why) {
         if (error)
-            *error = QStringLiteral("Файл не найден: ") + path;
+            *error = why;
         return false;
-    }
-    if (m_mode == Mode::Record ? !file.remove() : !file.moveToTrash()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    };
+    const QFileInfo source(path);
+    if (path.isEmpty() || !source.exists())
+        return fail(QStringLiteral("Файл не найден: ") + native(path));
+    QFile file(source.absoluteFilePath());
+    if (m_mode == Mode::Record)
+        return file.remove() || fail(file.errorString());
+
+    // Qt's move counts on the home trash being there: without it (no ~/.local/share yet) it
+    // made "files" and "info" in the current folder and called that the trash. So the home
+    // trash is made first, and the move is checked afterwards.
+    const QString trash = homeTrashDir();
+    for (const QString &dir : {trash + QStringLiteral("/files"), trash + QStringLiteral("/info")})
+        if (!makePrivateDir(dir))
+            return fail(QStringLiteral("Не удалось создать папку корзины: ") + native(dir));
+    if (!file.moveToTrash())
+        return fail(QStringLiteral("Система не переместила файл в корзину: ") + file.errorString());
+    // Where it went: <trash>/files/<name>, described by <trash>/info/<name>.trashinfo.
+    const QFileInfo moved(file.fileName());
+    const QDir filesDir = moved.absoluteDir();
+    const QString info = QFileInfo(filesDir.absolutePath()).absolutePath() + QStringLiteral("/info/")
+                         + moved.fileName() + QStringLiteral(".trashinfo");
+    const bool left = !QFileInfo::exists(source.absoluteFilePath());
+    if (left && moved.exists() && filesDir.dirName() == QStringLiteral("files") && QFileInfo(info).isFile())
+        return true;
+    // Not a proper trash entry: the file goes back where it was.
+    if (left && moved.exists())
+        QFile::rename(moved.absoluteFilePath(), source.absoluteFilePath());
+    return fail(left ? QStringLiteral("Файл не попал в корзину (нет записи о нем в папке ") + native(trash)
+                           + QStringLiteral(")")
+                     : QStringLiteral("Файл остался в своей папке"));
 }

@@ -31,8 +31,13 @@ public:
     // Shows the file selected in the file manager (org.freedesktop.FileManager1 over D-Bus);
     // where there is none, opens its folder.
     virtual bool showInFileManager(const QString &path);
-    // Moves a file to the trash; false with `error` set when it could not.
+    // Moves a file to the user's trash the freedesktop way: the home trash's folders are made
+    // when missing, and the move counts only when the file has left its folder and its trash
+    // entry (the file under "files", its description under "info") is there; otherwise the
+    // file is put back. False with a Russian `error` when it could not.
     virtual bool moveToTrash(const QString &path, QString *error = nullptr);
+    // $XDG_DATA_HOME/Trash, by default ~/.local/share/Trash.
+    static QString homeTrashDir();
 
     Mode mode() const { return m_mode; }
     const QList<Call> &calls() const { return m_calls; }

@@ -364,9 +364,14 @@ void PrintForm::chooseFont()
 {
     if (!needSelection())
         return;
-    const auto font = m_main->services().dialogs.chooseFont(QStringLiteral("Шрифт"), RxPrint->selectionFormat().font());
-    if (font)
-        RxPrint->setSelectionFont(*font);
+    const QTextCharFormat now = RxPrint->selectionFormat();
+    const auto font = m_main->services().dialogs.chooseFont(QStringLiteral("Шрифт"), now.font());
+    if (!font)
+        return;
+    RxPrint->setSelectionFont(*font);
+    // Qt's font dialog has no colour of its own: the colour is asked right after it.
+    if (const auto color = m_main->services().dialogs.chooseColor(QStringLiteral("Цвет шрифта"), now.foreground().color()))
+        RxPrint->setSelectionColor(*color);
 }
 
 void PrintForm::chooseColor()
@@ -523,6 +528,8 @@ bool PrintForm::handleKey(QKeyEvent *e)
         showInfo();
     else if (m == Qt::NoModifier && k == Qt::Key_F11)
         toggleSize();
+    else if (ctrl && (k == Qt::Key_Y || k == 0x041D)) // redo, as on Windows (Qt's own is Ctrl+Shift+Z)
+        RxPrint->redo();
     else if (ctrl && (k == Qt::Key_L || k == Qt::Key_E || k == Qt::Key_R))
         setAlignment(k == Qt::Key_L ? Qt::AlignLeft : k == Qt::Key_E ? Qt::AlignHCenter : Qt::AlignRight);
     else

@@ -72,7 +72,8 @@ public:
     // --- files
     void openDialog();    // O
     void foldersDialog(); // P
-    void selectFile(int index);
+    // False when the file is missing (and "Не найден файл" has been shown).
+    bool selectFile(int index);
     void navigate(ReportFolder::Step step);
     void reopen();  // double click on the file number
     void refresh(); // F5

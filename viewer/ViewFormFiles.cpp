@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -179,10 +180,10 @@ bool ViewForm::showSizeDate(const QString &path)
     return true;
 }
 
-void ViewForm::selectFile(int index)
+bool ViewForm::selectFile(int index)
 {
     if (m_busy)
-        return;
+        return false;
     m_list.select(index);
     if (combFile->currentIndex() != m_list.selected())
         combFile->setCurrentIndex(m_list.selected());
@@ -190,11 +191,12 @@ void ViewForm::selectFile(int index)
     const QString path = currentPath();
     updateNumber();
     if (!showSizeDate(path)) {
-        m_services.dialogs.error(QStringLiteral("Verilook"), u"Не найден файл:\r"_qs + path);
-        return;
+        m_services.dialogs.error(QStringLiteral("Verilook"), u"Не найден файл:\r"_qs + QDir::toNativeSeparators(path));
+        return false;
     }
     setFormatFromName(m_list.selectedName());
     loadCurrent(path);
+    return true;
 }
 
 void ViewForm::navigate(ReportFolder::Step step)
@@ -215,8 +217,9 @@ void ViewForm::reopen()
 {
     if (m_list.selected() < 0)
         return;
-    selectFile(m_list.selected());
-    playSound(ViewSounds::Skip);
+    // The error of a missing file ends the command: no sound after it.
+    if (selectFile(m_list.selected()))
+        playSound(ViewSounds::Skip);
 }
 
 void ViewForm::refresh()
@@ -244,17 +247,27 @@ void ViewForm::deleteCurrent(bool fromDisk)
         showMessage(ReportFolder::deleteRefusal(check));
         return;
     }
+    QString error;
     if (fromDisk) {
         if (m_services.dialogs.question(QStringLiteral("Удаление файла"), ReportFolder::deleteFromDiskQuestion(path),
                                         Buttons::YesNo, Icon::Warning, Answer::No)
-            == Answer::Yes)
-            QFile::remove(path);
-    } else {
-        m_services.shell.moveToTrash(path);
+            != Answer::Yes)
+            return; // cancelled: nothing else happens
+        QFile file(path);
+        if (!file.remove())
+            error = u"Файл не удален:\r"_qs + QDir::toNativeSeparators(path) + u"\r"_qs + file.errorString();
+    } else if (QString why; !m_services.shell.moveToTrash(path, &why)) {
+        error = u"Файл не перемещен в корзину и остался на месте:\r"_qs + QDir::toNativeSeparators(path) + u"\r"_qs + why;
     }
     QCoreApplication::processEvents();
-    if (isFile(path))
-        return; // cancelled or failed
+    if (isFile(path)) {
+        // A failure says so; the report stays listed and shown.
+        m_services.dialogs.error(QStringLiteral("Verilook"),
+                                 error.isEmpty() ? u"Файл не удален:\r"_qs + QDir::toNativeSeparators(path) : error);
+        return;
+    }
+    if (!error.isEmpty()) // gone from its folder, though not as the trash should have it
+        m_services.dialogs.error(QStringLiteral("Verilook"), error);
     playSound(ViewSounds::Save);
     const int index = m_list.selected();
     m_list.removeSelected();

@@ -93,18 +93,19 @@ void ViewForm::linkClick(const QString &href)
 
 void ViewForm::toggleWrap()
 {
-    // The text box lays its text out anew by itself, so the file is not read again.
+    // The text is laid out anew: a rich text is read again from its file, a plain one is
+    // rewrapped by the box.
     if (m_busy)
         return;
+    const bool reload = !m_plain && currentExists();
     playSound(ViewSounds::Next);
-    const int pos = RxRes->textCursor().position();
-    RxRes->setUpdatesEnabled(false);
-    RxRes->setLineWrapMode(miWrap->isChecked() ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
-    QTextCursor c = RxRes->textCursor();
-    c.setPosition(qMin(pos, TextInfo::textLength(c)));
-    RxRes->setTextCursor(c);
-    RxRes->setUpdatesEnabled(true);
-    focusText();
+    reloadKeepingCaret([&] {
+        if (reload)
+            RxRes->clear();
+        RxRes->setLineWrapMode(miWrap->isChecked() ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+        if (reload)
+            loadCurrent(currentPath());
+    });
 }
 
 void ViewForm::startFind()

@@ -4,6 +4,7 @@
 #include "files/IniFile.h"
 #include "settings/TesterSettings.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -59,9 +60,10 @@ QString Bookmarks::saveQuestion(int n, const QString &currentPath) const
     const QString stored = read(n).path;
     if (!stored.isEmpty() && fileExists(stored)) {
         warning = u"\r\rВнимание! На этой закладке уже сохранен путь к файлу:\r"_qs + stored;
-        // The same file, as this file system names it: letter case counts here, and a
-        // path through a symbolic link still names the same file.
-        if (QFileInfo(stored).canonicalFilePath() == QFileInfo(currentPath).canonicalFilePath())
+        // The paths are compared without regard to case, as names are on Windows; a path
+        // through a symbolic link to the same file counts as the same too.
+        if (QDir::cleanPath(stored).compare(QDir::cleanPath(currentPath), Qt::CaseInsensitive) == 0
+            || QFileInfo(stored).canonicalFilePath() == QFileInfo(currentPath).canonicalFilePath())
             warning += u"\r<путь к файлу старой закладки и путь текущего файла - совпадают>"_qs;
     }
     return u"Сохранить данный файл/позицию курсора как закладку номер "_qs + QString::number(n) + u'?'

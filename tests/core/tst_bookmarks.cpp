@@ -74,6 +74,7 @@ void TestBookmarks::saveQuestionWarnings_data()
     QTest::addColumn<bool>("sameNote");
     QTest::newRow("empty section") << "" << false << false;
     QTest::newRow("same file") << "same" << true << true;
+    QTest::newRow("same path in other letter case") << "case" << true << true;
     QTest::newRow("another file") << "other" << true << false;
     QTest::newRow("file gone: no warning at all") << "gone" << false << false;
 }
@@ -87,6 +88,8 @@ void TestBookmarks::saveQuestionWarnings()
     const Bookmarks b(dir());
     if (stored == u"same")
         b.write(3, current, 1, QDateTime::currentDateTime());
+    else if (stored == u"case") // "совпадают" ignores case (it once compared them exactly)
+        b.write(3, file("CUR.RTF"), 1, QDateTime::currentDateTime());
     else if (stored == u"other")
         b.write(3, file("other.rtf"), 1, QDateTime::currentDateTime());
     else if (stored == u"gone")

@@ -33,6 +33,7 @@ private slots:
     void informationBox();
     void editorSaves();
     void editorPrintAndFormat();
+    void editorRedoAndFontColour();
     void foldersDialog();
     void foldersDialogOutcomes();
     void settingsWindow();
@@ -196,6 +197,36 @@ void TestViewerWindows::editorPrintAndFormat()
     editor->toggleBold();
     QCOMPARE(editor->im->y(), rest + 4);
     QTRY_COMPARE_WITH_TIMEOUT(editor->im->y(), rest, 3000);
+}
+
+// Ctrl+Y redoes what Ctrl+Z undid (the box knew only Ctrl+Shift+Z), and the font dialog comes
+// with a colour, which goes to the selection with the face (the colour was once never asked).
+void TestViewerWindows::editorRedoAndFontColour()
+{
+    auto form = makeForm();
+    PrintForm *editor = form->printForm();
+    editor->show();
+    editor->RxPrint->setFocus();
+    QTest::keyClicks(editor->RxPrint, "abc");
+    QTest::keyClick(editor->RxPrint, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor->RxPrint->toPlainText(), QString());
+    QVERIFY(editor->sbRedo->isEnabled());
+    QTest::keyClick(editor->RxPrint, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(editor->RxPrint->toPlainText(), u"abc"_qs);
+    QVERIFY(!editor->sbRedo->isEnabled());
+
+    editor->RxPrint->selectAll();
+    QFont font(u"DejaVu Serif"_qs, 14);
+    font.setStrikeOut(true);
+    m_s->dialogs.font(font).color(QColor(0x80, 0, 0));
+    editor->sbFont->click();
+    const QTextCharFormat f = editor->RxPrint->selectionFormat();
+    QCOMPARE(f.fontFamilies().toStringList().value(0), u"DejaVu Serif"_qs);
+    QVERIFY(f.fontStrikeOut());
+    QCOMPARE(f.foreground().color(), QColor(0x80, 0, 0));
+    const auto asked = m_s->dialogs.calls(ScriptedDialogs::Kind::ChooseColor);
+    QCOMPARE(asked.size(), 1);
+    editor->hide();
 }
 
 void TestViewerWindows::foldersDialog()

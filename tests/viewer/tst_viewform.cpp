@@ -15,6 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -31,6 +34,8 @@ private slots:
     void deletion_data();
     void deletion();
     void deletingOnlyFileEmptiesList();
+    void failedDeletionLeavesTheReport_data();
+    void failedDeletionLeavesTheReport();
     void startUp_data();
     void startUp();
     void openDialogWithoutChooser();
@@ -40,6 +45,7 @@ private slots:
     void favourites();
     void formatSwitchAndLinks();
     void missingFileOnSelect();
+    void wordWrapLaysOutAgain();
     void caretPosition_data();
     void caretPosition();
     void favouriteFont();
@@ -253,6 +259,61 @@ void TestViewForm::deletingOnlyFileEmptiesList()
     QVERIFY(m_s->dialogs.calls().isEmpty());
 }
 
+namespace {
+
+// A trash that refuses, or one that says it took the file and did not.
+class FailingShell : public ShellActions
+{
+public:
+    explicit FailingShell(bool says) : ShellActions(Mode::Record), m_says(says) {}
+    bool moveToTrash(const QString &, QString *error) override
+    {
+        if (error && !m_says)
+            *error = u"Не удалось создать папку корзины: /home/u/.local/share/Trash/files"_qs;
+        return m_says;
+    }
+
+private:
+    bool m_says;
+};
+
+} // namespace
+
+void TestViewForm::failedDeletionLeavesTheReport_data()
+{
+    QTest::addColumn<bool>("says");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("trash refuses") << false
+                                   << u"Файл не перемещен в корзину и остался на месте:\r%1\r"
+                                      "Не удалось создать папку корзины: /home/u/.local/share/Trash/files"_qs;
+    QTest::newRow("trash says done, file still there") << true << u"Файл не удален:\r%1"_qs;
+}
+
+// Delete that fails says so in Russian and leaves the report listed and shown (it once went
+// on silently, and a trash that only said it was done counted as a deletion).
+void TestViewForm::failedDeletionLeavesTheReport()
+{
+    QFETCH(bool, says);
+    QFETCH(QString, message);
+    const QString path = report(u"r/a.rtf"_qs);
+    report(u"r/b.rtf"_qs);
+    FailingShell shell(says);
+    ViewForm form(Services{m_s->dialogs, m_s->sound, shell, m_s->clock}, home());
+    form.show();
+    form.openFile(path);
+    QTest::keyClick(form.RxRes, Qt::Key_Delete);
+
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(form.combFile->count(), 2);
+    QCOMPARE(form.combFile->currentIndex(), 0);
+    QVERIFY(form.RxRes->toPlainText().contains(u"Отчет № 1"_qs));
+    const auto boxes = m_s->dialogs.calls(ScriptedDialogs::Kind::Message);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().icon, Icon::Error);
+    QCOMPARE(boxes.first().text, message.arg(QDir::toNativeSeparators(path)));
+    screenshot::save(&form, u"viewer-delete-error"_qs);
+}
+
 void TestViewForm::startUp_data()
 {
     QTest::addColumn<QString>("veriOpt");
@@ -436,6 +497,45 @@ void TestViewForm::missingFileOnSelect()
     // The format switch needs the file: it only beeps.
     form->toggleFormat();
     QCOMPARE(m_s->sound.beepCount(), 1);
+    // Re-opening a file that is gone gives the error and no sound after it (sound 5 once
+    // followed the error).
+    QSignalSpy played(&m_s->sound, &SoundPlayer::played);
+    form->reopen();
+    QCOMPARE(m_s->dialogs.calls(ScriptedDialogs::Kind::Message).size(), 2);
+    QCOMPARE(played.size(), 0);
+    QVERIFY(m_s->dialogs.calls().last().text.startsWith(u"Не найден файл:\r"_qs));
+}
+
+// Word wrap lays the text out anew both ways, and keeps the caret.
+void TestViewForm::wordWrapLaysOutAgain()
+{
+    const QString path = home() + u"r/long.rtf"_qs;
+    QString line;
+    for (int i = 0; i < 60; ++i)
+        line += u"слово%1 "_qs.arg(i);
+    fixture::writeCp1251(path, u"{\\rtf1\\ansi\\ansicpg1251 "_qs + line + u"\\par "_qs + line + u"}"_qs);
+    auto form = makeForm();
+    form->openFile(path);
+    QTextCursor c = form->RxRes->textCursor();
+    c.setPosition(100);
+    form->RxRes->setTextCursor(c);
+    auto lines = [&] {
+        int n = 0;
+        for (QTextBlock b = form->RxRes->document()->begin(); b.isValid(); b = b.next())
+            n += b.layout()->lineCount();
+        return n;
+    };
+    const int wrapped = lines();
+    QVERIFY(wrapped > 2);
+    QVERIFY(form->miWrap->isChecked());
+    form->miWrap->trigger();
+    QCOMPARE(lines(), 2);
+    QVERIFY(form->RxRes->horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(form->RxRes->textCursor().position(), 100);
+    form->miWrap->trigger();
+    QCOMPARE(lines(), wrapped);
+    QCOMPARE(form->RxRes->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(form->RxRes->textCursor().position(), 100);
 }
 
 void TestViewForm::caretPosition_data()
