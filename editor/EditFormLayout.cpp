@@ -2,6 +2,7 @@
 
 #include "EditForm.h"
 
+#include "BankForm.h"
 #include "DragMove.h"
 #include "Resources.h"
 
@@ -127,6 +128,7 @@ void EditForm::buildWindow()
     bottomLayout->addWidget(cbHints);
     bottomLayout->addWidget(cbFont);
     bottomLayout->addStretch(1);
+    bottomLayout->addWidget(BankForm::menuButton(*this)); // import and export of question banks
     bottomLayout->addWidget(butTypeTesta);
     bottomLayout->addWidget(sbMinim);
     bottomLayout->addWidget(sbClose);

@@ -43,15 +43,8 @@ private:
 
 void printNotes(const QList<QuestionNote> &notes, QTextStream &out)
 {
-    for (const QuestionNote &n : notes) {
-        if (!n.skipped.isEmpty()) {
-            out << u"Пропущен вопрос "_qs << n.question << u": "_qs << n.skipped << Qt::endl;
-            continue;
-        }
-        out << u"Вопрос "_qs << n.question << u':' << Qt::endl;
-        for (const QString &w : n.warnings)
-            out << u"    ! "_qs << w << Qt::endl;
-    }
+    for (const QString &line : BankImport::noteLines(notes))
+        out << line << Qt::endl;
 }
 
 // The value after `option`, removed from args with it; `missing` is set when it has none.

@@ -46,6 +46,21 @@ int ImportSummary::warningCount() const
     return n;
 }
 
+QStringList BankImport::noteLines(const QList<QuestionNote> &notes)
+{
+    QStringList lines;
+    for (const QuestionNote &n : notes) {
+        if (!n.skipped.isEmpty()) {
+            lines << u"Пропущен вопрос "_qs + n.question + u": "_qs + n.skipped;
+            continue;
+        }
+        lines << u"Вопрос "_qs + n.question + u':';
+        for (const QString &w : n.warnings)
+            lines << u"    ! "_qs + w;
+    }
+    return lines;
+}
+
 bank::Format BankImport::detect(const QByteArray &bytes)
 {
     QByteArrayView view(bytes);
@@ -179,6 +194,7 @@ ImportSummary BankImport::run(const QString &file, const QString &categoryFolder
         if (existing.contains(t.name.toLower())) {
             summary.error = u"Ошибка! Такая папка существует: "_qs + QDir(categoryFolder).filePath(t.name)
                             + u"\nУкажите другое имя папки теста."_qs;
+            summary.takenName = t.name;
             if (summary.createdCategory)
                 QDir().rmdir(category.absoluteFilePath());
             return summary;

@@ -39,6 +39,7 @@ struct ImportSummary
     QList<ImportedTest> tests;
     QList<QuestionNote> notes;
     bool createdCategory = false;
+    QString takenName;   // the test folder name that exists already, when that refused the import
 
     int skippedCount() const;
     int warningCount() const;
@@ -59,4 +60,8 @@ public:
     // folder). folderName: the name of the test folder, empty to take the description's.
     static ImportSummary run(const QString &file, const QString &categoryFolder, const QString &folderName,
                              const Progress &progress = {});
+
+    // The notes as lines for a reader: "Пропущен вопрос «...» (...): reason", or "Вопрос «...» (...):"
+    // followed by "    ! warning" lines.
+    static QStringList noteLines(const QList<QuestionNote> &notes);
 };
