@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the suite and starts a program on a writable copy of the
-# demo home. Usage: scripts/run.sh [veritor|veritally|verilook] [more arguments]
+# demo home. Usage: scripts/run.sh [veritor|vericraft|veritally|verilook] [more arguments]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -13,7 +13,8 @@ case "$program" in
   veritor) exe=build/tester/veritor ;;
   veritally) exe=build/table/veritally ;;
   verilook) exe=build/viewer/verilook ;;
-  *) echo "Неизвестная программа: $program (veritor, veritally, verilook)" >&2; exit 2 ;;
+  vericraft) exe=build/editor/vericraft ;;
+  *) echo "Неизвестная программа: $program (veritor, vericraft, veritally, verilook)" >&2; exit 2 ;;
 esac
 
 # The demo home is copied once, so that the tests, settings and results made while trying
