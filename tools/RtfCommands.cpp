@@ -3,11 +3,14 @@
 #include "RtfPicture.h"
 #include "RtfReader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextStream>
+
+#include <algorithm>
 
 namespace {
 
@@ -16,7 +19,7 @@ int load(const QString &path, QTextDocument &doc, QTextStream &err)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        err << QStringLiteral("Не удалось открыть файл: ") << path << '\n';
+        err << QStringLiteral("Не удалось открыть файл: ") << QDir::toNativeSeparators(path) << '\n';
         return 1;
     }
     RtfReader::Options options;
@@ -24,7 +27,7 @@ int load(const QString &path, QTextDocument &doc, QTextStream &err)
     RtfReader reader(options);
     const RtfError error = reader.read(file.readAll(), &doc);
     if (error == RtfError::NotRtf) {
-        err << rtfErrorText(error) << QStringLiteral(": ") << path << '\n';
+        err << rtfErrorText(error) << QStringLiteral(": ") << QDir::toNativeSeparators(path) << '\n';
         return 1;
     }
     if (error != RtfError::None) {
@@ -48,13 +51,26 @@ QString mimeType(const QByteArray &data)
 
 int rtfToText(const QString &path, QTextStream &out, QTextStream &err)
 {
-    QTextDocument doc;
-    const int status = load(path, doc, err);
-    if (status == 1)
-        return status;
-    QString text = doc.toPlainText();
+    QString text;
+    int status = 0;
+    {
+        QTextDocument doc;
+        status = load(path, doc, err);
+        if (status == 1)
+            return status;
+        text = doc.toPlainText();
+    } // the document goes before the text is written: it is the largest thing held
     text.remove(QChar::ObjectReplacementCharacter);
-    out << text << '\n';
+    // In pieces, so that the stream never holds a second copy of the whole text.
+    constexpr qsizetype kPiece = 1 << 16;
+    for (qsizetype at = 0, n = 0; at < text.size(); at += n) {
+        n = std::min(kPiece, text.size() - at);
+        if (text.at(at + n - 1).isHighSurrogate() && at + n < text.size())
+            ++n; // a pair stays together
+        out << QStringView(text).sliced(at, n);
+        out.flush();
+    }
+    out << '\n';
     out.flush();
     return status;
 }

@@ -13,16 +13,18 @@
 int catalogueCommand(const QString &testsRoot, QTextStream &out, QTextStream &err)
 {
     if (!QFileInfo(testsRoot).isDir()) {
-        err << u"Папка с тестами не найдена: "_qs << testsRoot << Qt::endl;
+        err << u"Папка с тестами не найдена: "_qs << QDir::toNativeSeparators(testsRoot) << Qt::endl;
         return 2;
     }
+    // Lines end with '\n', not Qt::endl: a flush (a write to the terminal or pipe) for each of
+    // 10,000 tests cost more than reading them.
     const auto categories = Catalogue::scanCategories(testsRoot);
     for (const auto &category : categories) {
-        out << category.label() << Qt::endl;
+        out << category.label() << '\n';
         const auto tests = Catalogue::scanTests(testsRoot, category.name);
         for (qsizetype i = 0; i < tests.size(); ++i)
             out << u"  Тест N "_qs << (i + 1) << u": "_qs << tests[i].desc << u"  ["_qs
-                << QFileInfo(tests[i].iniPath).dir().dirName() << u"]"_qs << Qt::endl;
+                << QFileInfo(tests[i].iniPath).dir().dirName() << u"]\n"_qs;
     }
     out << u"Найдено тестов = "_qs << Catalogue::totalTests(categories) << Qt::endl;
     return 0;
@@ -89,10 +91,11 @@ RecordReport checkRecord(const QString &folder, const IniFile &testIni, const In
 
 int checkCommand(const QString &testFolder, QTextStream &out, QTextStream &err)
 {
-    const QString folder = QDir(testFolder).absolutePath() + QDir::separator();
+    const QString folder = QDir(testFolder).absolutePath() + u'/';
     const IniFile testIni(TestFolder::filePath(folder, TestFolder::kTestIni));
     if (!testIni.existed()) {
-        err << u"В папке нет файла test.ini, это не папка теста: "_qs << testFolder << Qt::endl;
+        err << u"В папке нет файла test.ini, это не папка теста: "_qs << QDir::toNativeSeparators(testFolder)
+            << Qt::endl;
         return 2;
     }
     const IniFile pointsIni(TestFolder::filePath(folder, TestFolder::kPointsIni));

@@ -7,10 +7,10 @@
 #include "TestCommands.h"
 
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QStringList>
 #include <QTextStream>
 #include <cstdio>
+#include <memory>
 
 static void usage(QTextStream &out)
 {
@@ -26,16 +26,28 @@ static void usage(QTextStream &out)
            "  veritool journal ФАЙЛ...         журнал прерванного теста (ответы, время)\n"_qs;
 }
 
+// Commands that need no GUI application; any other gets one.
+static const QList<QLatin1StringView> kTextOnly{QLatin1StringView("log"), QLatin1StringView("catalogue")};
+
+static void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+
 int main(int argc, char **argv)
 {
-    // Reading RTF pictures needs the image plug-ins of a GUI application, never a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "minimal");
-    QLoggingCategory::setFilterRules(u"qt.*=false"_qs);
-    QGuiApplication app(argc, argv);
+    // A command-line tool prints its own output and messages only, never Qt's.
+    qInstallMessageHandler(quiet);
+    // Reading RTF (fonts, pictures) needs a GUI application, never a display; the commands
+    // that only read text files start faster without one.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && kTextOnly.contains(QLatin1StringView(argv[1]))) {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "minimal");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QStringList args = app.arguments().mid(1);
+    QStringList args = QCoreApplication::arguments().mid(1);
     const QString command = args.value(0);
     const int n = int(args.size());
     if (command == u"check" && n == 2)

@@ -21,6 +21,12 @@ struct Run
 Run veritool(const QStringList &args)
 {
     QProcess p;
+    // As run from a terminal outside a desktop session.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(u"XDG_RUNTIME_DIR"_qs);
+    env.remove(u"DISPLAY"_qs);
+    env.remove(u"QT_QPA_PLATFORM"_qs);
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(VERITOOL_PATH), args);
     p.waitForFinished(60000);
     const QByteArray out = p.readAllStandardOutput();
@@ -38,6 +44,8 @@ private slots:
     void catalogueInTesterOrder();
     void logAsRowsAndCsv();
     void logWrittenTodayShowsItsEndTime();
+    void onlyItsOwnOutput_data();
+    void onlyItsOwnOutput();
     void unusableInput_data();
     void unusableInput();
 };
@@ -137,6 +145,35 @@ void TestVeritool::logWrittenTodayShowsItsEndTime()
     QCOMPARE(rowsCsv.size(), 3);
     QVERIFY(rowsCsv[1].endsWith(u",\""_qs + todaylog::kTimes + u"\",\"100%, 5/5\",5"_qs));
     QVERIFY(rowsCsv[2].endsWith(u",\""_qs + todaylog::kOlderTimes + u"\",\"100%, 5/5\",5"_qs));
+}
+
+void TestVeritool::onlyItsOwnOutput_data()
+{
+    QTest::addColumn<QString>("command");
+    for (const char *c : {"check", "catalogue", "log", "rtf2txt", "rtf2html"})
+        QTest::newRow(c) << QString::fromLatin1(c);
+}
+
+// Every command, run outside a desktop session, prints nothing but its own output: Qt's
+// "QStandardPaths: XDG_RUNTIME_DIR not set" once came with each of them.
+void TestVeritool::onlyItsOwnOutput()
+{
+    QFETCH(QString, command);
+    QTemporaryDir dir;
+    fixture::writeCp1251(dir.filePath("Физика/t1/test.ini"),
+                         u"[AAA]\nDESC=Тест\nBALLS=1\n[01]\nSTS=+\nVPR=Вопрос\nCNT=2\nFLG=R\nRES=VNNNNNNN\nBLS=5\n"_qs);
+    fixture::writeCp1251(dir.filePath("Физика/t1/01_Vopr.rtf"), "{\\rtf1\\ansi\\ansicpg1251 {\\b Вопрос}\\par}");
+    ResultsLog::Record rec{7, u"Иванов"_qs, u"9а"_qs, u"Физика"_qs, u"Тест"_qs, u">>a\r\n>>b"_qs,
+                           u"1/1•1•0•0•0•\r\n05.03.2026 9:00:00/9:05:00, 5 мин  0 сек •100%, 5/5•5•"_qs};
+    QVERIFY(ResultsLog::append(dir.filePath("Table.log"), rec));
+    const QString arg = command == u"check"       ? dir.filePath("Физика/t1")
+                        : command == u"catalogue" ? dir.path()
+                        : command == u"log"       ? dir.filePath("Table.log")
+                                                  : dir.filePath("Физика/t1/01_Vopr.rtf");
+    const Run r = veritool({command, arg});
+    QCOMPARE(r.status, 0);
+    QVERIFY(!r.out.isEmpty());
+    QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
 }
 
 void TestVeritool::unusableInput_data()
