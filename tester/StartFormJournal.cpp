@@ -129,6 +129,10 @@ void StartForm::offerJournal()
     if (std::exchange(m_journalOffered, true) || m_journalOn || m_testForm->running() || m_ctx.identity.compId == 0)
         return;
     const QString path = journalPath();
+    // A rewrite cut off between its temporary file getting a name and the rename leaves it.
+    const QFileInfo info(path);
+    for (const QString &left : info.dir().entryList({info.fileName() + u".??????"_qs}, QDir::Files | QDir::Hidden))
+        QFile::remove(info.dir().filePath(left));
     if (!QFileInfo::exists(path))
         return;
     Dialogs &d = m_ctx.dialogs();
