@@ -2,7 +2,9 @@
 
 #include "EditForm.h"
 
+#include "AboutBox.h"
 #include "NewTestForm.h"
+#include "RichForm.h"
 #include "Resources.h"
 #include "WindowPlace.h"
 #include "editing/RecordRows.h"
@@ -283,6 +285,9 @@ void EditForm::activated()
         return;
     }
     m_ctx.listGuard = false;
+    // The favourite height may have changed in another window: the hints show the current one.
+    for (RichForm *rich : findChildren<RichForm *>())
+        rich->refreshFavouriteHint();
     butFocus->setFocus();
 }
 

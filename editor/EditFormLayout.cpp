@@ -2,6 +2,7 @@
 
 #include "EditForm.h"
 
+#include "AboutBox.h"
 #include "BankForm.h"
 #include "DragMove.h"
 #include "Resources.h"
@@ -44,7 +45,11 @@ QLineEdit *readOnlyField(QWidget *parent)
 
 void EditForm::buildWindow()
 {
-    setWindowTitle(u"Vericraft v2.13  Редактирование и создание тестов"_qs);
+    // The maker's web address follows two blanks when the build names one.
+    QString caption = u"Vericraft v2.13  Редактирование и создание тестов"_qs;
+    if (!AboutBox::webPage().isEmpty())
+        caption += u"  "_qs + AboutBox::webPage();
+    setWindowTitle(caption);
     setWindowIcon(Resources::appIcon());
     setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setFixedSize(854, 534);
