@@ -32,6 +32,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 
 static const QSize kDesignSize(820, 600);
 
@@ -432,23 +433,33 @@ void StartForm::decodeSaveType(int code)
     setButsav(0);
 }
 
+// The position of `name` among count names: the exact one first, else one that differs only in
+// case, as a name typed on Windows finds its folder.
+static int findName(int count, const std::function<QString(int)> &nameAt, const QString &name)
+{
+    for (Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive})
+        for (int i = 0; i < count; ++i)
+            if (nameAt(i).compare(name, cs) == 0)
+                return i;
+    return -1;
+}
+
 bool StartForm::chooseTest(const QString &categoryAndFolder)
 {
-    const qsizetype slash = categoryAndFolder.indexOf(u'/');
-    const QString category = categoryAndFolder.left(slash);
-    const QString folder = slash < 0 ? QString() : categoryAndFolder.mid(slash + 1);
-    for (int c = 0; c < m_categories.size(); ++c) {
-        if (m_categories[c].name != category)
-            continue;
+    const QString given = QDir::fromNativeSeparators(categoryAndFolder);
+    const qsizetype slash = given.indexOf(u'/');
+    const QString category = given.left(slash);
+    const QString folder = slash < 0 ? QString() : given.mid(slash + 1);
+    const int c = findName(int(m_categories.size()), [this](int i) { return m_categories[i].name; }, category);
+    if (c >= 0) {
         comDir->setCurrentIndex(c);
-        for (int t = 0; t < m_tests.size(); ++t) {
-            if (QFileInfo(m_tests[t].iniPath).dir().dirName() == folder) {
-                comb->setCurrentIndex(t);
-                return true;
-            }
+        const int t = findName(int(m_tests.size()),
+                               [this](int i) { return QFileInfo(m_tests[i].iniPath).dir().dirName(); }, folder);
+        if (t >= 0) {
+            comb->setCurrentIndex(t);
+            return true;
         }
         comDir->setCurrentIndex(-1);
-        break;
     }
     m_ctx.dialogs().warning(u"Veritor"_qs, u"Тест не найден: "_qs + categoryAndFolder
                                               + u"\r\nВыберите категорию и тест из списка."_qs);

@@ -105,6 +105,8 @@ private slots:
     void hiddenTypesShowOnlyTheSummary();
     void secondRunNumbersTheReportOnAndReturnsToChoosing();
     void categoryWithAColonListsItsTests();
+    void testNamedAtStart_data();
+    void testNamedAtStart();
     void pictureOfTheChosenTest_data();
     void pictureOfTheChosenTest();
     void vanishedTestStartsNothing_data();
@@ -244,6 +246,30 @@ void TestStartForm::categoryWithAColonListsItsTests()
     QCOMPARE(t.form.comb->itemText(0), u"Проверка"_qs);
     QCOMPARE(t.form.labTestNum->text(), u"Тест N 1"_qs);
     QVERIFY(t.form.testFile().endsWith(u"/Физика: 9 класс/t1/test.ini"_qs));
+}
+
+void TestStartForm::testNamedAtStart_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("as on disk") << u"Физика/t1"_qs << true;
+    QTest::newRow("in another case") << u"ФИЗИКА/T1"_qs << true;
+    QTest::newRow("no such test") << u"Физика/t2"_qs << false;
+}
+
+// The test named on the command line (--test) is found as Windows finds folders, whatever the
+// case of the name typed.
+void TestStartForm::testNamedAtStart()
+{
+    QFETCH(QString, given);
+    QFETCH(bool, found);
+    Home home;
+    home.makeTest(1, 1);
+    Tester t(home.path());
+    QCOMPARE(t.form.chooseTest(given), found);
+    QCOMPARE(t.form.comb->currentIndex(), found ? 0 : -1);
+    if (!found)
+        QCOMPARE(t.services.dialogs.last()->text, u"Тест не найден: "_qs + given + u"\r\nВыберите категорию и тест из списка."_qs);
 }
 
 void TestStartForm::pictureOfTheChosenTest_data()
