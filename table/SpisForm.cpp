@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "SoundPlayer.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -18,8 +19,11 @@ SpisForm::SpisForm(const QStringList &entries, SoundPlayer &sound, QWidget *pare
     auto *layout = new QVBoxLayout(this);
     lbFiles = new QListWidget(this);
     lbFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    for (const QString &e : entries)
-        lbFiles->addItem(e);
+    // Shown as the platform writes paths; the entry itself stays as the list gave it.
+    for (const QString &e : entries) {
+        auto *item = new QListWidgetItem(QDir::toNativeSeparators(e), lbFiles);
+        item->setData(Qt::UserRole, e);
+    }
     layout->addWidget(lbFiles, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -55,7 +59,7 @@ QStringList SpisForm::selectedEntries() const
     QStringList chosen;
     for (int i = 0; i < lbFiles->count(); ++i)
         if (lbFiles->item(i)->isSelected())
-            chosen.append(lbFiles->item(i)->text());
+            chosen.append(lbFiles->item(i)->data(Qt::UserRole).toString());
     return chosen;
 }
 

@@ -3,6 +3,7 @@
 // sound and the return from the notification area, the hot key, sorting by a header click,
 // the table keys, and reading the logs of several days.
 #include "Fixture.h"
+#include "../ui/Screenshot.h"
 #include "../tools/TodayLog.h"
 #include "GlobalHotKey.h"
 #include "SpisForm.h"
@@ -14,6 +15,7 @@
 #include <QToolButton>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -168,6 +170,10 @@ void TestTableForm::malformedRecordSwitchesToViewMode()
     QCOMPARE(errors.first().icon, Icon::Error);
     // The box holds the two lines of the message and nothing more (it once added a third).
     QCOMPARE(errors.first().text, u"Ошибка чтения Table.log\r\nИмя файла: "_qs + QDir::toNativeSeparators(t.log()));
+    QMessageBox box(QMessageBox::Critical, u"Veritally"_qs, Dialogs::screenText(errors.first().text));
+    box.addButton(u"OK"_qs, QMessageBox::AcceptRole);
+    box.show();
+    screenshot::save(&box, u"table-bad-log"_qs);
     QVERIFY(f.isOnTop()); // on top again once the box is closed
 
     // Fixed by hand, then "Наблюдение" again: read at once, watched again.
@@ -370,6 +376,7 @@ void TestTableForm::logChooser()
     SoundPlayer sound(SoundPlayer::Output::Silent);
     SpisForm chooser({u"2026-03-01/Table.log"_qs, u"2026-03-02/Table.log"_qs, u"2026-03-03/Table.log"_qs}, sound);
     chooser.show();
+    QCOMPARE(chooser.lbFiles->item(0)->text(), QDir::toNativeSeparators(u"2026-03-01/Table.log"_qs));
     QTest::keyClick(chooser.lbFiles, Qt::Key_F9);
     QCOMPARE(sound.beepCount(), 1);
     QVERIFY(chooser.isVisible());

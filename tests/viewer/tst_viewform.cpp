@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -311,7 +312,11 @@ void TestViewForm::failedDeletionLeavesTheReport()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().icon, Icon::Error);
     QCOMPARE(boxes.first().text, message.arg(QDir::toNativeSeparators(path)));
-    screenshot::save(&form, u"viewer-delete-error"_qs);
+    // The box as Qt's dialogs show it, for a person to look at.
+    QMessageBox box(QMessageBox::Critical, u"Verilook"_qs, Dialogs::screenText(boxes.first().text));
+    box.addButton(u"OK"_qs, QMessageBox::AcceptRole);
+    box.show();
+    screenshot::save(&box, u"viewer-delete-error"_qs);
 }
 
 void TestViewForm::startUp_data()
