@@ -36,10 +36,12 @@ void ImpForm::build()
     seVopr = new QSpinBox(this);
     seVopr->setObjectName(u"seVopr"_qs);
     seVopr->setRange(1, 99);
+    seVopr->setMinimumWidth(60);
     auto *labOtv = new QLabel(u"Номер ответа в вопросе (от 0 до 8):"_qs, this);
     seOtv = new QSpinBox(this);
     seOtv->setObjectName(u"seOtv"_qs);
     seOtv->setRange(0, 8);
+    seOtv->setMinimumWidth(60);
     seOtv->setToolTip(Dialogs::screenText(u"Номер ответа: от 1 до 8\r\nЕсли 0, то импортируется вопрос"_qs));
     sbLoad = new QPushButton(style()->standardIcon(QStyle::SP_ArrowDown), u" Импорт"_qs, this);
     sbLoad->setObjectName(u"sbLoad"_qs);

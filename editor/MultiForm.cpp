@@ -120,6 +120,7 @@ MultiForm::MultiForm(EditorContext &ctx, QWidget *parent)
     setMinimumSize(std::max(899, panTop->sizeHint().width()), panTop->height() + 16);
     resize(minimumWidth(), panTop->height() + 360);
     refreshFavouriteHint();
+    RichTools::showStore(labFont, ctx.fontStore);
     countLines();
 }
 
@@ -195,13 +196,16 @@ void MultiForm::buildTop()
     seHei->setToolTip(u"Высота для помеченных ответов (от 12 до 300)"_qs);
     sbStandHei = tool(gbSmen, "sbStandHei", u"Установить стандартную высоту ответов = 40"_qs, u"Станд."_qs);
     sbIzbHei = tool(gbSmen, "sbIzbHei", QString(), u"Избр."_qs);
+    seHei->setFixedWidth(64);
     auto *smen = new QHBoxLayout(gbSmen);
     smen->setContentsMargins(6, 2, 6, 2);
     for (QWidget *w : std::initializer_list<QWidget *>{cbSmenVys, seHei, sbStandHei, sbIzbHei})
         smen->addWidget(w);
-    smen->addSpacing(12);
+    smen->addSpacing(24);
     smen->addWidget(cbSmenOpis);
+    smen->addSpacing(12);
     smen->addWidget(cbSmenRTF);
+    smen->addStretch();
 
     auto *row1 = new QHBoxLayout;
     row1->setSpacing(1);
