@@ -150,6 +150,8 @@ void EditForm::selectAllRows(bool select)
 
 void EditForm::rowSelected()
 {
+    // Only a row becoming selected loads the panel, and only while it is the one selected row:
+    // adding a second row with Ctrl or Shift, or taking one away, leaves the panel as it is.
     if (m_ctx.listGuard)
         return;
     const QList<QTreeWidgetItem *> selected = ListView->selectedItems();
@@ -163,14 +165,15 @@ void EditForm::refrVopr()
     QTreeWidgetItem *item = row(m_ctx.record);
     if (!item)
         return;
-    // Selecting the row again reloads the panel even when it is the only selected row already.
+    // The row is selected again (alone) and the panel reloaded from it, even when it was the
+    // only selected row already.
+    const bool guard = m_ctx.listGuard;
     m_ctx.listGuard = true;
     ListView->clearSelection();
-    m_ctx.listGuard = false;
     ListView->setCurrentItem(item);
     item->setSelected(true);
-    if (!panelVisible() || ListView->selectedItems().size() == 1)
-        loadRecord(m_ctx.record);
+    m_ctx.listGuard = guard;
+    loadRecord(m_ctx.record);
 }
 
 bool EditForm::provvvv(bool recordNeeded)

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -387,7 +388,11 @@ void EditForm::connectControls()
     connect(butTypeTesta, &QPushButton::clicked, this, &EditForm::changeSaveType);
     connect(seRazbTest, &QSpinBox::valueChanged, this, &EditForm::setRazbLabel);
 
-    connect(ListView, &QTreeWidget::itemSelectionChanged, this, &EditForm::rowSelected);
+    connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection &selected) {
+                if (!selected.isEmpty())
+                    rowSelected();
+            });
     connect(sbSelectAll, &QPushButton::clicked, this, [this] { selectAllRows(true); });
     connect(sbClearSelect, &QPushButton::clicked, this, [this] { selectAllRows(false); });
     connect(sbStatusOn, &QPushButton::clicked, this, [this] { switchStatus(true); });

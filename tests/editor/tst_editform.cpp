@@ -207,6 +207,12 @@ void TestEditForm::secondSelectedRowKeepsPanel()
     QCOMPARE(m_form->selectedRecords(), QList<int>({1, 3}));
     QCOMPARE(m_ctx->record, 1);
     QVERIFY(m_form->rbRadiobut->isChecked());
+    // Taking the second row away again leaves one row selected, but loads nothing: the edit
+    // in the panel stays.
+    QTest::mouseClick(m_form->cbOtv[0], Qt::LeftButton);
+    clickRow(3, Qt::ControlModifier);
+    QCOMPARE(m_form->selectedRecords(), QList<int>({1}));
+    QVERIFY(m_form->cbOtv[0]->isChecked());
     // "Выделить все" and "Снять выделение" leave the panel alone.
     QTest::mouseClick(m_form->sbSelectAll, Qt::LeftButton);
     QCOMPARE(m_form->selectedRecords().size(), 99);
