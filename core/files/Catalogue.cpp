@@ -105,12 +105,6 @@ QVector<Test> scanTests(const QString &testsRoot, const QString &category)
     return out;
 }
 
-QString categoryFromLabel(const QString &label)
-{
-    const qsizetype colon = label.indexOf(u':');
-    return colon < 0 ? label : label.left(colon);
-}
-
 QString resultSubPath(const QString &category, const QString &testFolder)
 {
     return category + QDir::separator() + QDir(testFolder).dirName();

@@ -11,7 +11,8 @@ struct Category
 {
     QString name;
     int tests = 0; // sub-folders that hold a test.ini
-    // As listed: name + ": (тестов - " + count + ")".
+    // As listed: name + ": (тестов - " + count + ")". A folder's name may hold ':' itself
+    // ("Физика: 9 класс"), so a chosen entry is known by its index, never by its label.
     QString label() const;
 };
 
@@ -24,17 +25,15 @@ struct Test
 // The description shown for a test whose DESC is missing or empty.
 QString missingDescription();
 
-// Every folder of the tests root, in case-insensitive alphabetical order of the user's
-// language, each with its number of tests.
+// Every folder of the tests root (those beginning with a dot too), in case-insensitive
+// alphabetical order of the user's language, each with its number of tests. The root and every
+// test.ini are found whatever the case of their names.
 QVector<Category> scanCategories(const QString &testsRoot);
 int totalTests(const QVector<Category> &categories);
 
 // The tests of one category, ordered by description byte by byte in Windows-1251 (so
 // capitals before small letters, Latin before Cyrillic), then by path the same way.
 QVector<Test> scanTests(const QString &testsRoot, const QString &category);
-
-// The category name of a list entry: the text up to its first ':'.
-QString categoryFromLabel(const QString &label);
 
 // Category, separator and the test folder's own name: where the results of a test go.
 QString resultSubPath(const QString &category, const QString &testFolder);

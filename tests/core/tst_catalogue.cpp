@@ -11,7 +11,7 @@ class TestCatalogue : public QObject
 private slots:
     void categoriesInCaseInsensitiveOrderWithCounts();
     void testsInByteOrderThenPath();
-    void labelsAndSubPaths();
+    void resultSubPathOfATest();
     void foldersAsWindowsShowsThem_data();
     void foldersAsWindowsShowsThem();
 };
@@ -68,9 +68,8 @@ void TestCatalogue::testsInByteOrderThenPath()
     QVERIFY(Catalogue::scanTests(dir.path(), "").isEmpty());
 }
 
-void TestCatalogue::labelsAndSubPaths()
+void TestCatalogue::resultSubPathOfATest()
 {
-    QCOMPARE(Catalogue::categoryFromLabel(u"Физика: (тестов - 3)"_qs), u"Физика"_qs);
     QCOMPARE(Catalogue::resultSubPath(u"Физика"_qs, "/t/Testes/Физика/optika/"),
              u"Физика"_qs + QDir::separator() + "optika");
 }
