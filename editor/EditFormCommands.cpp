@@ -2,10 +2,19 @@
 // that call into the window's own file, so that wiring a window is a small edit here.
 
 #include "EditForm.h"
+#include "BallsForm.h"
+#include "BallsTableForm.h"
+#include "CommForm.h"
+#include "ImgForm.h"
+#include "PropsCommands.h"
+#include "SootvForm.h"
 #include "RichForm.h"
 #include "ToolCommands.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 // ">>>" and ">>": the part, its description and height are ready (EditForm::editPart has
 // checked them and set context().rec.part); the rich-text editor shows them modally and
@@ -47,19 +56,23 @@ void EditForm::switchStatus(bool on)
 // "Настроить": the matching list or the check words of the record.
 void EditForm::editMatchingList()
 {
-    // MATCHING LIST: open the matching list window here.
+    if (!m_ctx.rec.listLoaded)
+        setStrSootv();
+    SootvForm::edit(m_ctx, kind() == AnswerKind::Z, this);
 }
 
 // "Баллы" of the panel: per-answer points of a radio-button record.
 void EditForm::editPointsTable()
 {
-    // PER-ANSWER POINTS: open the per-answer points window here.
+    if (BallsTableForm::edit(m_ctx, kind(), seBalls->value(), this) == BallsTableForm::Outcome::HideButton)
+        sbBallsTable->hide();
 }
 
 // The points-mode button of the top.
 void EditForm::editPointsMode()
 {
-    // POINTS: open the points window here; setGlyph() redraws the button.
+    if (BallsForm::edit(m_ctx, this))
+        setGlyph();
 }
 
 // "Быстрый ввод".
@@ -71,30 +84,44 @@ void EditForm::quickInput()
 // The test properties of the top.
 void EditForm::changeDescription()
 {
-    // PROPERTIES: change the description here.
+    if (!PropsCommands::testFileExists(m_ctx))
+        return;
+    const auto done = PropsCommands::changeDescription(m_ctx, smenTestDescr(m_ctx.description));
+    if (done != PropsCommands::Description::Unchanged)
+        eTestDescript->setText(m_ctx.description);
+    if (done == PropsCommands::Description::Reopen && provvvv(false))
+        readTestInTable(m_ctx.testFile());
 }
 
 void EditForm::changeComment()
 {
-    // PROPERTIES: change the comment here; commToMemo() shows it.
+    if (CommForm::edit(m_ctx, this))
+        commToMemo();
 }
 
 void EditForm::saveAnalysisType()
 {
-    // PROPERTIES: save the analysis type here.
+    if (PropsCommands::saveAnalysisType(m_ctx, seRazbTest->value()))
+        seRazbTest->setValue(m_ctx.razb);
+    setRazbLabel();
 }
 
 void EditForm::toggleDopInf()
 {
-    // PROPERTIES: toggle the additional information here.
+    if (PropsCommands::toggleDopInf(m_ctx))
+        cbDopInf->setChecked(m_ctx.dopinf);
 }
 
 void EditForm::changePicture()
 {
-    // PICTURE: open the picture window here; setImg() shows the picture.
+    if (!PropsCommands::testFileExists(m_ctx))
+        return;
+    ImgForm::edit(m_ctx, this);
+    setImg();
 }
 
 void EditForm::changeSaveType()
 {
-    // PROPERTIES: choose the save type here; setTypeTest() shows it.
+    if (PropsCommands::changeSaveType(m_ctx))
+        setTypeTest();
 }

@@ -105,10 +105,7 @@ void SootvForm::build()
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(8, 8, 8, 8);
     root->setSpacing(6);
-    auto *entry = new QHBoxLayout;
-    entry->addWidget(eTop, 1);
-    entry->addWidget(sbTop);
-    root->addLayout(entry);
+    root->addWidget(eTop);
     auto *lists = new QHBoxLayout;
     lists->setSpacing(2);
     lists->addWidget(lbNum);
@@ -116,6 +113,7 @@ void SootvForm::build()
     root->addLayout(lists);
     root->addWidget(cbOrig);
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(sbTop);
     buttons->addWidget(sbDelVopr);
     buttons->addWidget(sbImpStv);
     buttons->addStretch();
