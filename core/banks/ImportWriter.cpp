@@ -1,6 +1,7 @@
 #include "banks/ImportWriter.h"
 
 #include "editing/TestCreation.h"
+#include "files/Cp1251.h"
 #include "files/IniFile.h"
 #include "files/TestFolder.h"
 
@@ -32,37 +33,74 @@ void syncToDisk(const QString &folder)
     }
 }
 
-void writeRecord(IniFile &ini, const QString &s, const QuestionRecord &r)
+// INI text built section by section and parsed once: writing key by key would re-index the
+// whole file at every new key, which for 99 records is most of an import's time.
+class IniText
+{
+public:
+    void section(const QString &name)
+    {
+        if (!m_text.isEmpty())
+            m_text += u"\r\n"_qs;
+        m_text += u'[' + name + u"]\r\n"_qs;
+    }
+    void key(const QString &key, QString value)
+    {
+        // A line break inside a value would split it into lines the reader sees as other keys.
+        value.replace(u'\r', u' ').replace(u'\n', u' ');
+        m_text += key + u'=' + value + u"\r\n"_qs;
+    }
+    bool isEmpty() const { return m_text.isEmpty(); }
+    const QString &text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+void writeRecord(IniText &ini, const QuestionRecord &r)
 {
     // The order in which the editor saves a record, then what its rich-text editor writes.
-    ini.writeString(s, u"STS", r.sts);
-    ini.writeString(s, u"CNT", r.cnt);
-    ini.writeString(s, u"FLG", r.flg);
-    ini.writeString(s, u"RES", r.res);
-    ini.writeString(s, u"SOOTV", r.sootv);
-    ini.writeString(s, u"BLS", r.bls);
-    ini.writeString(s, u"VPR", r.vpr);
+    ini.key(u"STS"_qs, r.sts);
+    ini.key(u"CNT"_qs, r.cnt);
+    ini.key(u"FLG"_qs, r.flg);
+    ini.key(u"RES"_qs, r.res);
+    ini.key(u"SOOTV"_qs, r.sootv);
+    ini.key(u"BLS"_qs, r.bls);
+    ini.key(u"VPR"_qs, r.vpr);
     for (int k = 1; k <= 8; ++k) {
         if (!r.otv[k - 1].isEmpty())
-            ini.writeString(s, u"OTV"_qs + QString::number(k), r.otv[k - 1]);
+            ini.key(u"OTV"_qs + QString::number(k), r.otv[k - 1]);
     }
     for (int k = 0; k <= 8; ++k) {
         if (r.hei[k] > 4)
-            ini.writeInt(s, u"HEI"_qs + QString::number(k), r.hei[k]);
+            ini.key(u"HEI"_qs + QString::number(k), QString::number(r.hei[k]));
     }
 }
 
-void writeChoices(IniFile &ini, const QString &s, const ChoiceList &list)
+void writeChoices(IniText &ini, const ChoiceList &list)
 {
     // Compacted as the editor writes a list: the lines first, then empty keys up to STV15.
     int key = 0;
     for (const QString &line : list.lines) {
         if (!line.trimmed().isEmpty())
-            ini.writeString(s, u"STV"_qs + QString::number(key++), line.left(200));
+            ini.key(u"STV"_qs + QString::number(key++), line.left(200));
     }
     while (key < 16)
-        ini.writeString(s, u"STV"_qs + QString::number(key++), QString());
-    ini.writeBool(s, u"STVORIG", list.orig);
+        ini.key(u"STV"_qs + QString::number(key++), QString());
+    ini.key(u"STVORIG"_qs, list.orig ? u"1"_qs : u"0"_qs);
+}
+
+// Names of the texts in the new folder, written as the editor writes them. (The test folder's
+// own paths look names up without regard to case, listing the folder for every missing file.)
+QString textPath(const QString &folder, int number, int part)
+{
+    return QDir(folder).filePath(TestFolder::section(number)
+                                 + (part == 0 ? u"_Vopr.rtf"_qs : u"_Otv"_qs + QString::number(part) + u".rtf"_qs));
+}
+
+bool save(const QString &path, const QByteArray &bytes, QString *error)
+{
+    return IniFile::fromBytes(bytes).saveAs(path, error);
 }
 
 } // namespace
@@ -79,11 +117,8 @@ bool ImportWriter::write(const QString &categoryFolder, const QString &folderNam
         return false;
     }
     IniFile testIni(TestFolder::filePath(folder, TestFolder::kTestIni));
-    IniFile appIni(TestFolder::filePath(folder, TestFolder::kAppIni));
-    IniFile pointsIni(TestFolder::filePath(folder, TestFolder::kPointsIni));
+    IniText records, lists, tables;
     bool anyPoints = false;
-    bool anyList = false;
-    bool anyTable = false;
     for (const ImportedQuestion *q : questions)
         anyPoints = anyPoints || (q->record.flg != u"V" && q->record.bls != u"0");
     if (anyPoints)
@@ -91,20 +126,19 @@ bool ImportWriter::write(const QString &categoryFolder, const QString &folderNam
     for (int n = 1; n <= int(questions.size()) && n <= 99; ++n) {
         const ImportedQuestion &q = *questions[n - 1];
         const QString s = TestFolder::section(n);
-        writeRecord(testIni, s, q.record);
+        records.section(s);
+        writeRecord(records, q.record);
         if (q.hasChoices) {
-            writeChoices(appIni, s, q.choices);
-            anyList = true;
+            lists.section(s);
+            writeChoices(lists, q.choices);
         }
         if (q.hasPoints) {
+            tables.section(s);
             for (int k = 1; k <= 8; ++k)
-                pointsIni.writeInt(s, u"BLSTBL"_qs + QString::number(k), q.points.points[k - 1]);
-            anyTable = true;
+                tables.key(u"BLSTBL"_qs + QString::number(k), QString::number(q.points.points[k - 1]));
         }
-        if (!writeFile(TestFolder::questionTextPath(folder, n), q.rtf[0], error))
-            return false;
-        for (int k = 1; k <= 8; ++k) {
-            if (!q.rtf[k].isEmpty() && !writeFile(TestFolder::answerTextPath(folder, n, k), q.rtf[k], error))
+        for (int part = 0; part <= 8; ++part) {
+            if ((part == 0 || !q.rtf[part].isEmpty()) && !writeFile(textPath(folder, n, part), q.rtf[part], error))
                 return false;
         }
         if (progress)
@@ -113,8 +147,11 @@ bool ImportWriter::write(const QString &categoryFolder, const QString &folderNam
     // The records last: until test.ini names them, the folder is an empty test.
     syncToDisk(folder);
     QString saveError;
-    if ((anyList && !appIni.save(&saveError)) || (anyTable && !pointsIni.save(&saveError))
-        || !testIni.save(&saveError)) {
+    const QByteArray testBytes = testIni.toBytes() + "\r\n" + cp1251::encode(records.text());
+    if ((!lists.isEmpty() && !save(TestFolder::filePath(folder, TestFolder::kAppIni), cp1251::encode(lists.text()), &saveError))
+        || (!tables.isEmpty()
+            && !save(TestFolder::filePath(folder, TestFolder::kPointsIni), cp1251::encode(tables.text()), &saveError))
+        || !save(TestFolder::filePath(folder, TestFolder::kTestIni), testBytes, &saveError)) {
         *error = u"Не удалось записать файлы теста в "_qs + folder + u": "_qs + saveError;
         return false;
     }
