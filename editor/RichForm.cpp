@@ -5,13 +5,17 @@
 #include "EditorContext.h"
 #include "RichTextBox.h"
 #include "RichTools.h"
+#include "PlainText.h"
+#include "RtfReader.h"
 #include "WindowPlace.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -101,12 +105,7 @@ bool RichForm::prepare(int part, const QString &description, AnswerKind kind)
 
     m_path = partTextPath(m_ctx.testFolder(), m_ctx.record, part);
     m_loading = true;
-    applyBaseFont();
-    Rx->clear();
-    if (QFileInfo::exists(m_path))
-        Rx->loadFile(m_path); // an unreadable file leaves the box empty: a new part
-    Rx->document()->clearUndoRedoStacks();
-    Rx->moveCursor(QTextCursor::Start);
+    loadText();
     if (m_ctx.fontOn && Rx->document()->isEmpty())
         Rx->setCurrentCharFormat(m_ctx.fontStore.toFormat());
     m_loading = false;
@@ -128,11 +127,33 @@ bool RichForm::edit(int part, const QString &description, AnswerKind kind)
     return true;
 }
 
-// The main window's "Шрифт": the text box's default font is the store's.
-void RichForm::applyBaseFont()
+// The part's file goes into a new document that no layout watches yet, which the box then
+// shows: read into the shown box, a long text would be laid out whole before the window opens;
+// this way the box lays out what it shows and the rest afterwards. The default font is the
+// store's when the main window's "Шрифт" is checked. A missing or unreadable file leaves the box
+// empty (a new part); a file that is not RTF shows as text, as the tester shows it.
+void RichForm::loadText()
 {
-    Rx->document()->setDefaultFont(m_ctx.fontOn ? m_ctx.fontStore.font : Rx->font());
+    auto *doc = new QTextDocument(Rx);
+    doc->setDefaultFont(m_ctx.fontOn ? m_ctx.fontStore.font : Rx->font());
+    QFile file(m_path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        if (RtfReader().read(bytes, doc) == RtfError::NotRtf)
+            doc->setPlainText(PlainText::decode(bytes));
+    }
+    doc->clearUndoRedoStacks();
+    doc->setModified(false);
+    QPointer<QTextDocument> old = Rx->document();
+    Rx->setDocument(doc);
+    if (old && old->parent() == Rx)
+        delete old; // the box deletes only the document it made itself
+    connect(doc, &QTextDocument::contentsChanged, this, [this] {
+        if (!m_loading)
+            m_textChanged = true;
+    });
     Rx->setCurrentCharFormat(QTextCharFormat());
+    Rx->moveCursor(QTextCursor::Start);
 }
 
 // --- Height ---

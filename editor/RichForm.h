@@ -133,7 +133,7 @@ private:
     // RichForm.cpp
     bool matchingCheck();
     bool handleKey(QKeyEvent *event);
-    void applyBaseFont();
+    void loadText();
 
     EditorContext &m_ctx;
     MiniSave m_miniSave;

@@ -256,10 +256,6 @@ void RichForm::connectControls()
     connect(sbHeiFirst, &QToolButton::clicked, this, &RichForm::firstAnswerHeight);
     connect(sbIzbHei, &QToolButton::clicked, this,
             [this] { favouriteHeight(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); });
-    connect(Rx->document(), &QTextDocument::contentsChanged, this, [this] {
-        if (!m_loading)
-            m_textChanged = true;
-    });
     // Clicks on the label, the static text and the height field act on release; their press
     // must not start dragging the window.
     for (QWidget *w : std::initializer_list<QWidget *>{labDescr, stat, eHei, Rx, eDescr})
