@@ -5,6 +5,7 @@
 #include "banks/MoodleXmlReader.h"
 #include "banks/QuestionImport.h"
 #include "editing/TestCreation.h"
+#include "files/CaselessPath.h"
 #include "files/Translit.h"
 
 #include <QDir>
@@ -175,24 +176,35 @@ ImportSummary BankImport::run(const QString &file, const QString &categoryFolder
     }
 
     // The category, and no test folder of this name yet (names compared without case).
-    const QFileInfo category(categoryFolder);
+    // Found as Windows finds it: "физика" is the category "Физика".
+    const QString categoryPath = CaselessPath::resolve(QDir::cleanPath(categoryFolder));
+    const QFileInfo category(categoryPath);
     if (!category.isDir()) {
         if (category.exists() || !QFileInfo(category.absolutePath()).isDir()) {
-            summary.error = u"Папка категории не найдена и не может быть создана: "_qs + categoryFolder;
+            summary.error = u"Папка категории не найдена и не может быть создана: "_qs + categoryPath;
             return summary;
         }
-        if (!QDir().mkdir(category.absoluteFilePath())) {
-            summary.error = u"Ошибка создания папки: "_qs + categoryFolder;
+        // A new category is made by the editor's rule, which refuses the characters Windows does.
+        const QString name = category.fileName();
+        if (Translit::cleanFolderName(name) != name) {
+            summary.error = u"Неприемлемое имя категории «"_qs + name
+                            + u"»: в нём не должно быть символов * / \\ | ? < > \" : . и пробелов по краям"_qs;
+            return summary;
+        }
+        const TestCreation::Result made = TestCreation::createCategory(category.absolutePath(), name);
+        if (!made.ok) {
+            summary.error = made.message.isEmpty() ? u"Ошибка создания папки: "_qs + categoryPath
+                                                   : QString(made.message).replace(u"\r\n"_qs, u"\n"_qs);
             return summary;
         }
         summary.createdCategory = true;
     }
     QSet<QString> existing;
-    for (const QString &entry : QDir(categoryFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+    for (const QString &entry : QDir(categoryPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
         existing.insert(entry.toLower());
     for (const Planned &t : std::as_const(plan)) {
         if (existing.contains(t.name.toLower())) {
-            summary.error = u"Ошибка! Такая папка существует: "_qs + QDir(categoryFolder).filePath(t.name)
+            summary.error = u"Ошибка! Такая папка существует: "_qs + QDir(categoryPath).filePath(t.name)
                             + u"\nУкажите другое имя папки теста."_qs;
             summary.takenName = t.name;
             if (summary.createdCategory)
@@ -203,11 +215,11 @@ ImportSummary BankImport::run(const QString &file, const QString &categoryFolder
 
     for (const Planned &t : std::as_const(plan)) {
         QString error;
-        const bool ok = ImportWriter::write(categoryFolder, t.name, t.description, t.questions, [&] {
+        const bool ok = ImportWriter::write(categoryPath, t.name, t.description, t.questions, [&] {
             if (progress)
                 progress(++done, steps);
         }, &error);
-        const QString folder = QDir(categoryFolder).filePath(t.name);
+        const QString folder = QDir(categoryPath).filePath(t.name);
         if (!ok) {
             // Only what this import made goes: the folders it created, whole.
             for (const ImportedTest &made : std::as_const(summary.tests))

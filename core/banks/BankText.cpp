@@ -147,6 +147,10 @@ void toDocument(const bank::Text &text, const QList<bank::File> &more, QTextDocu
             const QImage picture = QImage::fromData(bytes);
             if (picture.isNull())
                 problem = u"рисунок «"_qs + src.left(200) + u"» не удалось прочитать: он не перенесён"_qs;
+            else if (qint64(picture.width()) * picture.height() > RtfPictureDecoder::kDefaultMaxPixels)
+                problem = u"рисунок «"_qs + src.left(200) + u"» слишком большой для тестера ("_qs
+                          + QString::number(picture.width()) + u'×' + QString::number(picture.height())
+                          + u" точек): он не перенесён"_qs;
             else
                 size = picture.size();
         }

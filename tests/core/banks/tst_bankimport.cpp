@@ -91,6 +91,8 @@ private slots:
     void bankOf150MakesTwoTests_data();
     void bankOf150MakesTwoTests();
     void categoriesMakeTests();
+    void categoryFolder_data();
+    void categoryFolder();
     void refusedBanksWriteNothing_data();
     void refusedBanksWriteNothing();
     void importedTestScoresAsTheBankSays_data();
@@ -141,6 +143,38 @@ void TestBankImport::categoriesMakeTests()
     QCOMPARE(names(s), u"optika «Оптика» 3; mekhanika__sila_ «Механика: «Сила»» 1"_qs);
     QCOMPARE(TestFolder::readRecord(s.tests[0].folder, 3).vpr, u"Призма"_qs);
     QCOMPARE(home.tests(), (QStringList{u"mekhanika__sila_"_qs, u"optika"_qs}));
+}
+
+void TestBankImport::categoryFolder_data()
+{
+    QTest::addColumn<QString>("into");
+    QTest::addColumn<QString>("result"); // the test's folder, or the error
+
+    QTest::newRow("new category") << "Химия" << "Химия/bank";
+    QTest::newRow("given with a trailing slash") << "Химия/" << "Химия/bank";
+    QTest::newRow("existing one in other letters") << "ФИЗИКА" << "Физика/bank";
+    QTest::newRow("name the editor refuses") << "Химия: 9 класс"
+        << "Неприемлемое имя категории «Химия: 9 класс»: в нём не должно быть символов * / \\ | ? < > \" : . "
+           "и пробелов по краям";
+    QTest::newRow("inside a missing folder") << "Нет/Химия" << "Папка категории не найдена и не может быть создана: %1/Нет/Химия";
+}
+
+void TestBankImport::categoryFolder()
+{
+    QFETCH(QString, into);
+    QFETCH(QString, result);
+    const Home home;
+    QDir().mkpath(home.category());
+    bankfix::writeBytes(home.dir.filePath(u"bank.gift"_qs), "Q{T}");
+    const QString testes = home.dir.filePath(u"Testes"_qs);
+    const ImportSummary s = BankImport::run(home.dir.filePath(u"bank.gift"_qs), testes + u'/' + into, QString());
+    if (result.endsWith(u"/bank"_qs)) {
+        QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+        QCOMPARE(s.tests.value(0).folder, testes + u'/' + result);
+    } else {
+        QCOMPARE(s.error, result.contains(u"%1"_qs) ? result.arg(testes) : result);
+        QCOMPARE(QDir(testes).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{u"Физика"_qs});
+    }
 }
 
 void TestBankImport::refusedBanksWriteNothing_data()
