@@ -182,6 +182,8 @@ void BallsForm::save()
     QString error;
     if (!PointsEdit::save(m_ctx.testFile(), m_ctx.testFolder(), mode, PointsEdit::normalMode(m_ctx.balls), values,
                           m_stored, &error)) {
+        // The mode in memory follows what the file holds, whichever write failed.
+        m_ctx.balls = TestFolder::readProperties(m_ctx.testFolder(), Reading::Editor).balls;
         m_ctx.inf(u"Ошибка сохранения изменений!\r\n"_qs + error);
         return;
     }

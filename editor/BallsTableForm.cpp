@@ -140,6 +140,7 @@ BallsTableForm::Outcome BallsTableForm::edit(EditorContext &ctx, AnswerKind kind
         ctx.rec.points.points = AnswerPoints::read(ctx.testFolder(), ctx.record);
         ctx.rec.pointsLoaded = true;
     }
+    const PointsTable before = ctx.rec.points;
     BallsTableForm form(ctx, parent);
     form.adjustSize();
     if (parent) // centred on the main window
@@ -148,6 +149,7 @@ BallsTableForm::Outcome BallsTableForm::edit(EditorContext &ctx, AnswerKind kind
         return Outcome::Closed;
     QString error;
     if (!AnswerPoints::save(ctx.testFolder(), ctx.record, ctx.rec.points.points, &error)) {
+        ctx.rec.points = before;
         ctx.inf(u"Ошибка сохранения изменений!\r\n"_qs + error);
         return Outcome::Closed;
     }

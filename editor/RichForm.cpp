@@ -113,10 +113,39 @@ bool RichForm::prepare(int part, const QString &description, AnswerKind kind)
     m_matchingChanged = false;
 
     setWindowTitle(windowCaption(m_path));
-    sbSave->setToolTip(Dialogs::screenText(saveHint(m_path)));
+    setHint(sbSave, saveHint(m_path));
     stat->setText(statText(m_ctx.record, part));
     refreshFavouriteHint();
+    applyHints();
     return true;
+}
+
+// The main window's "Подсказки": while it is unchecked the hints wait in a property, as the
+// main window keeps its own.
+void RichForm::setHint(QWidget *w, const QString &hint)
+{
+    const QString text = Dialogs::screenText(hint);
+    if (m_ctx.hintsOn) {
+        w->setToolTip(text);
+        w->setProperty("savedHint", QVariant()); // the one kept while hints were off is stale
+    } else {
+        w->setToolTip(QString());
+        w->setProperty("savedHint", text);
+    }
+}
+
+void RichForm::applyHints()
+{
+    for (QWidget *w : findChildren<QWidget *>()) {
+        const QVariant saved = w->property("savedHint");
+        if (m_ctx.hintsOn && saved.isValid()) {
+            w->setToolTip(saved.toString());
+            w->setProperty("savedHint", QVariant());
+        } else if (!m_ctx.hintsOn && !w->toolTip().isEmpty()) {
+            w->setProperty("savedHint", w->toolTip());
+            w->setToolTip(QString());
+        }
+    }
 }
 
 bool RichForm::edit(int part, const QString &description, AnswerKind kind)
@@ -210,7 +239,7 @@ void RichForm::enterHeight()
 
 void RichForm::refreshFavouriteHint()
 {
-    sbIzbHei->setToolTip(Dialogs::screenText(favouriteHint(m_ctx.favouriteHeight, false)));
+    setHint(sbIzbHei, favouriteHint(m_ctx.favouriteHeight, false));
 }
 
 // --- Saving and closing ---
@@ -351,7 +380,7 @@ void RichForm::resizeEvent(QResizeEvent *event)
 
 void RichForm::keyPressEvent(QKeyEvent *event)
 {
-    if (handleKey(event))
+    if (handleKey(event, false))
         return;
     // Escape is the text box's, as every other key: it does not close the window.
     if (event->key() == Qt::Key_Escape)
@@ -359,7 +388,9 @@ void RichForm::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-bool RichForm::handleKey(QKeyEvent *event)
+// F6 and F9 anywhere in the window; the alignment keys and Ctrl+Y in the text box, whose own
+// keys they are in the rich-text control.
+bool RichForm::handleKey(QKeyEvent *event, bool textBox)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     switch (event->key()) {
@@ -372,7 +403,7 @@ bool RichForm::handleKey(QKeyEvent *event)
     default:
         break;
     }
-    if (mods != Qt::ControlModifier)
+    if (!textBox || mods != Qt::ControlModifier)
         return false;
     switch (event->key()) {
     case Qt::Key_L:
@@ -395,13 +426,13 @@ bool RichForm::handleKey(QKeyEvent *event)
 bool RichForm::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::KeyPress && (watched == Rx || watched == eDescr))
-        return handleKey(static_cast<QKeyEvent *>(event));
-    if (type == QEvent::ShortcutOverride && (watched == Rx || watched == eDescr)) {
+    if (type == QEvent::KeyPress && (watched == Rx || watched == eDescr || watched == cmbSootv))
+        return handleKey(static_cast<QKeyEvent *>(event), watched == Rx);
+    if (type == QEvent::ShortcutOverride && (watched == Rx || watched == eDescr || watched == cmbSootv)) {
         // The window's keys come before the text box's own bindings (Ctrl+E is not "end of line").
         auto *key = static_cast<QKeyEvent *>(event);
         const bool ours = key->key() == Qt::Key_F6 || key->key() == Qt::Key_F9
-            || (key->modifiers() == Qt::ControlModifier
+            || (watched == Rx && key->modifiers() == Qt::ControlModifier
                 && (key->key() == Qt::Key_L || key->key() == Qt::Key_E || key->key() == Qt::Key_R
                     || key->key() == Qt::Key_Y));
         if (ours)

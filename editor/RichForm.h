@@ -132,8 +132,10 @@ private:
     void connectControls();
     // RichForm.cpp
     bool matchingCheck();
-    bool handleKey(QKeyEvent *event);
+    bool handleKey(QKeyEvent *event, bool textBox);
     void loadText();
+    void setHint(QWidget *w, const QString &hint);
+    void applyHints();
 
     EditorContext &m_ctx;
     MiniSave m_miniSave;

@@ -258,7 +258,7 @@ void RichForm::connectControls()
             [this] { favouriteHeight(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); });
     // Clicks on the label, the static text and the height field act on release; their press
     // must not start dragging the window.
-    for (QWidget *w : std::initializer_list<QWidget *>{labDescr, stat, eHei, Rx, eDescr})
+    for (QWidget *w : std::initializer_list<QWidget *>{labDescr, stat, eHei, Rx, eDescr, cmbSootv})
         w->installEventFilter(this);
     Rx->viewport()->installEventFilter(this);
     DragMove::install({panTop, panBottom});

@@ -252,13 +252,13 @@ void SootvForm::save()
     }
     if (m_ctx.dialogs().question(u"Соответствия"_qs, ChoiceListEdit::texts(m_checkWords).saveQuestion) != Answer::Yes)
         return;
-    m_ctx.rec.listLoaded = false;
-    m_ctx.rec.list.orig = cbOrig->isChecked();
     QString error;
     if (!ChoiceListEdit::save(m_ctx.testFolder(), m_ctx.record, m_lines, cbOrig->isChecked(), &error)) {
         m_ctx.inf(u"Ошибка сохранения изменений!\r\n"_qs + error);
         return;
     }
+    m_ctx.rec.listLoaded = false;
+    m_ctx.rec.list.orig = cbOrig->isChecked();
     accept();
 }
 

@@ -5,6 +5,7 @@
 #include "EditForm.h"
 #include "Fixture.h"
 #include "Screenshot.h"
+#include "SingleInstance.h"
 #include "editing/RecordRows.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -54,6 +56,8 @@ private slots:
     void hintsAndStatusCounter();
     void closingAndAbout();
     void reloadRestoresFromRow();
+    void testsFolderNotCreatable();
+    void secondStartEndsSilently();
 
 private:
     void open();
@@ -454,6 +458,45 @@ void TestEditForm::reloadRestoresFromRow()
     QVERIFY(m_form->cbOtv[1]->isChecked());
     QVERIFY(m_form->cbVoprStatus->isChecked());
     screenshot::save(m_form.get(), u"editform-record"_qs);
+}
+
+void TestEditForm::testsFolderNotCreatable()
+{
+    // A program folder where "Testes" cannot be made: the first activation says so and ends
+    // the program.
+    const QString file = m_dir->path() + u"/not-a-folder"_qs;
+    QVERIFY(fixture::writeCp1251(file, u"x"_qs));
+    ScriptedServices services;
+    EditorContext ctx(file + u'/', services.services());
+    QVERIFY(!ctx.makeTestsDir());
+    QVERIFY(ctx.testsDirFailed);
+    EditForm form(ctx);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTRY_VERIFY(services.dialogs.last());
+    QCOMPARE(services.dialogs.last()->text, u"Ошибка создания директории для тестов!\r\nПриложение будет закрыто."_qs);
+    QCOMPARE(services.dialogs.last()->title, u"Vericraft"_qs);
+}
+
+void TestEditForm::secondStartEndsSilently()
+{
+    // While the tester (or another editor) holds the shared lock, a new editor ends at once
+    // without a window or a message.
+    QTemporaryDir runtime;
+    SingleInstance tester(QLatin1String(SingleInstance::kTesterAndEditor), runtime.path());
+    QVERIFY(tester.tryLock());
+    QProcess editor;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"XDG_RUNTIME_DIR"_qs, runtime.path());
+    env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    editor.setProcessEnvironment(env);
+    QTemporaryDir home;
+    editor.start(QStringLiteral(VERICRAFT_PATH), {u"--home"_qs, home.path()});
+    QVERIFY(editor.waitForFinished(30000));
+    QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(editor.exitCode(), 0);
+    QVERIFY(!QFileInfo::exists(home.path() + u"/Testes"_qs)); // it did not even start
 }
 
 QTEST_MAIN(TestEditForm)

@@ -158,8 +158,12 @@ void TestSootvForm::deleteLine()
 {
     QFETCH(bool, yes);
     yes ? h->services.dialogs.yes() : h->services.dialogs.no();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
     clickLine(0);
-    QTest::keyClick(form->lbSootv, Qt::Key_Delete, Qt::ControlModifier);
+    // The window takes Ctrl+Delete even from the entry line, which would delete a word.
+    form->eTop->setFocus();
+    QTest::keyClick(form->windowHandle(), Qt::Key_Delete, Qt::ControlModifier);
     const ScriptedDialogs::Call *call = h->services.dialogs.last();
     QVERIFY(call);
     QCOMPARE(call->title, u"Соответствия"_qs);
