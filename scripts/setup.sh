@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   hyperfine unrtf pandoc ccache
   dpkg-dev desktop-file-utils appstream
+  openssh-server openssh-client sshfs
 )
 
 missing=()

@@ -227,8 +227,13 @@ bool ResultsStore::appendRecord(const QString &logPath, const ResultsLog::Record
     ShortLock lock(logPath + QStringLiteral(".lock"));
     // Only the lock's holder may judge the end of the log: without it, the bytes of another
     // computer's append in progress would look like a record cut short.
-    if (lock.held())
+    if (lock.held()) {
         SafeWrite::trimLog(logPath);
+        // An empty log is never whole (its creator writes the header with its record):
+        // made by an append that failed on a full disk, it would keep the next one waiting.
+        if (QFileInfo::exists(logPath) && QFileInfo(logPath).size() == 0)
+            QFile::remove(logPath);
+    }
     if (skipIfLogged && logHoldsLine(logPath, record.saveLines.section(QStringLiteral("\r\n"), 0, 0)))
         return true;
     const bool existed = QFileInfo::exists(logPath);

@@ -22,7 +22,12 @@ bool plainName(const QString &name)
 
 bool ensureDir(const QString &dir)
 {
-    return QFileInfo(dir).isDir() || QDir().mkdir(dir);
+    // Another computer may make the same folder at the same moment: its mkdir winning is fine.
+    if (QFileInfo(dir).isDir() || QDir().mkdir(dir))
+        return true;
+    QFileInfo again(dir);
+    again.setCaching(false);
+    return again.isDir();
 }
 
 // The three marks [123] of save types 2..9: counts, points, result text.

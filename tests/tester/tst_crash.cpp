@@ -181,6 +181,7 @@ void TestCrash::killedAtRandomMomentsLosesNothing()
     for (bool last = false;;) {
         QProcess driver;
         driver.setProcessChannelMode(QProcess::SeparateChannels);
+        driver.setStandardInputFile(QProcess::nullDevice());
         driver.start(QStringLiteral(CRASHDRIVER),
                      {u"--home"_qs, m_home, u"--seed"_qs, QString::number(m_seed), u"--runs"_qs, QString::number(runs)});
         QVERIFY2(driver.waitForStarted(), qPrintable(driver.errorString()));

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The long crash and fault tests: the tester killed with SIGKILL at random moments of its runs,
+# saves and starts (KILLS times, 240 by default, from SEED), then the results folder on real
+# file systems that fill up, turn read-only or drop off the network (where mounting is
+# allowed), and two homes saving into one shared folder (SAVES saves in all, 1000 by default).
+#   scripts/crash-test.sh [KILLS [SEED]]      BUILD=build-dir SAVES=n
+set -euo pipefail
+cd "$(dirname "$0")/.."
+kills=${1:-240}
+seed=${2:-1}
+build=${BUILD:-build}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target tst_crash crashdriver tst_savefaults storesaver
+export QT_QPA_PLATFORM=offscreen
+VERITOR_CRASH_KILLS=$kills VERITOR_CRASH_SEED=$seed "$build"/tests/tester/tst_crash
+VERITOR_SHARED_SAVES=${SAVES:-1000} "$build"/tests/tester/tst_savefaults

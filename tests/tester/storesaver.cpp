@@ -1,0 +1,95 @@
+// storesaver: one home's saves into a results folder, as the tester makes them, for
+// tst_savefaults to run from two homes at once through two mounts of one share.
+//
+// storesaver RESULTS_DIR COMPID COUNT START_MSEC [--raw | --plain]
+// Waits until START_MSEC (epoch milliseconds), then saves COUNT results of one test. With
+// --raw it only appends COUNT records to Table.log as ResultsLog::append does, without the
+// lock; with --plain, COUNT lines of 320 bytes to "plain.txt" with open(O_APPEND) and one
+// write each: what the file system itself does with appends from two clients. Prints
+// "saved N" and exits 0, or the failure.
+
+#include "results/ResultsLog.h"
+#include "results/ResultsStore.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 5)
+        return 2;
+    const QString results = QDir::cleanPath(args[1]) + u'/';
+    const int compId = args[2].toInt();
+    const int count = args[3].toInt();
+    const qint64 start = args[4].toLongLong();
+    const bool raw = args.contains(u"--raw"_qs);
+    const bool plain = args.contains(u"--plain"_qs);
+    const ResultsStore::Location where{results, u"2026-03-05"_qs, u"Физика"_qs, u"t1"_qs};
+    const QString testFolder = results + u"../Testes/Физика/t1/"_qs;
+    QDir().mkpath(testFolder);
+    QDir().mkpath(where.dayDir());
+    while (QDateTime::currentMSecsSinceEpoch() < start)
+        QThread::msleep(1);
+
+    if (plain) {
+        const QByteArray path = QFile::encodeName(results + u"plain.txt"_qs);
+        for (int i = 1; i <= count; ++i) {
+            const QByteArray line = QByteArray::number(compId) + '-' + QByteArray::number(i).rightJustified(6, '0') + ' '
+                + QByteArray(311, char('a' + compId)) + '\n';
+            const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+            if (fd < 0 || ::write(fd, line.constData(), size_t(line.size())) != line.size()) {
+                std::perror("plain append");
+                return 1;
+            }
+            ::close(fd);
+        }
+        std::printf("saved %d\n", count);
+        return 0;
+    }
+    int counter = ResultsStore::readDayCounter(where, compId);
+    for (int i = 1; i <= count; ++i) {
+        ResultsLog::Record record;
+        record.compId = compId;
+        record.name = u"Ученик "_qs + QString::number(i);
+        record.group = u"<ручн>"_qs;
+        record.category = where.category;
+        record.title = u"Проверка"_qs;
+        record.tail = u"4/4•3•1•0•0•\r\n05.03.2026 9:00:00/9:05:00, 5 мин  0 сек •75%, 30/40•4•"_qs;
+        if (raw) {
+            record.saveLines = u">>Сохранение в файл: raw "_qs + QString::number(compId) + u'-' + QString::number(i)
+                + u"\r\n>>Дата и время сохранения: 05.03.2026 9:05:00"_qs;
+            QString error;
+            if (!ResultsLog::append(where.logPath(), record, &error)) {
+                std::fprintf(stderr, "append %d: %s\n", i, qPrintable(error));
+                return 1;
+            }
+            continue;
+        }
+        ResultsStore::SaveRequest request;
+        request.where = where;
+        request.testFolder = testFolder;
+        request.compId = compId;
+        request.counter = counter;
+        request.now = QDateTime(QDate(2026, 3, 5), QTime(9, 5, 0));
+        request.log = record;
+        const auto result = ResultsStore::save(request, [&](const QString &lines) {
+            return "{\\rtf1\\ansi " + lines.toUtf8().toPercentEncoding() + "\\par " + QByteArray(2000, 'x') + "}";
+        });
+        if (!result.ok()) {
+            std::fprintf(stderr, "save %d: %s\n", i, qPrintable(result.message));
+            return 1;
+        }
+        counter = result.counter;
+    }
+    std::printf("saved %d\n", count);
+    return 0;
+}
