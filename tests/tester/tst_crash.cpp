@@ -110,6 +110,7 @@ private slots:
     void killedAtRandomMomentsLosesNothing();
 
 private:
+    void killRound(int wanted, Tally &total);
     void checkAfterKill();
     QString m_home;
     QString m_results;
@@ -163,14 +164,36 @@ void TestCrash::checkAfterKill()
     }
 }
 
+// A day folder holds at most 99 reports of a test, so a long count is taken in rounds, each
+// on a home of its own with the next seed.
 void TestCrash::killedAtRandomMomentsLosesNothing()
 {
     const int wanted = qEnvironmentVariableIsSet("VERITOR_CRASH_KILLS") ? qEnvironmentVariableIntValue("VERITOR_CRASH_KILLS") : 24;
-    m_seed = qEnvironmentVariableIsSet("VERITOR_CRASH_SEED") ? qEnvironmentVariableIntValue("VERITOR_CRASH_SEED") : 1;
+    const int firstSeed = qEnvironmentVariableIsSet("VERITOR_CRASH_SEED") ? qEnvironmentVariableIntValue("VERITOR_CRASH_SEED") : 1;
+    constexpr int kKillsPerRound = 50;
+    Tally total;
+    QElapsedTimer clock;
+    clock.start();
+    for (int round = 0; total.kills < wanted; ++round) {
+        m_seed = quint64(firstSeed + round);
+        killRound(std::min(kKillsPerRound, wanted - total.kills), total);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    qInfo("in all: kills %d (in a run %d, in a save %d, at the start %d); resumed %d times; Table.log seen torn "
+          "after a kill %d times; %lld s",
+          total.kills, total.inRun, total.inSave, total.atStart, total.resumed, total.tornLogs, clock.elapsed() / 1000);
+}
+
+void TestCrash::killRound(int wanted, Tally &total)
+{
     QRandomGenerator random{quint32(m_seed)};
     QTemporaryDir dir;
     m_home = dir.path() + u'/';
     m_results = m_home + u"Results/2026-03-05/"_qs;
+    m_given.clear();
+    m_reports.clear();
+    m_failures.clear();
     makeHome(m_home);
 
     Tally tally;
@@ -254,7 +277,9 @@ void TestCrash::killedAtRandomMomentsLosesNothing()
             checkAfterKill();
         } else {
             QVERIFY2(driver.exitStatus() == QProcess::NormalExit && driver.exitCode() == 0,
-                     qPrintable(QString::fromUtf8(driver.readAllStandardError()).right(2000)));
+                     qPrintable(u"exit %1, mode %2, after %3 answers; "_qs.arg(driver.exitCode()).arg(mode).arg(answersSeen)
+                                + m_failures.join(u"; "_qs) + u' '
+                                + QString::fromUtf8(driver.readAllStandardError()).right(2000)));
         }
         if (last)
             break;
@@ -312,11 +337,17 @@ void TestCrash::killedAtRandomMomentsLosesNothing()
     }
     QVERIFY2(left.filter(u"Run.journal"_qs).isEmpty(), qPrintable(left.join(u", "_qs)));
     qInfo("files left by kills in the middle of a rename: %s", qPrintable(left.join(u", "_qs)));
-    qInfo("kills %d (in a run %d, in a save %d, at the start %d); runs saved %d, resumed %d times, "
+    qInfo("seed %llu: kills %d (in a run %d, in a save %d, at the start %d); runs saved %d, resumed %d times, "
           "%d reports with a resume line; Table.log seen torn after a kill %d times; %lld s",
-          tally.kills, tally.inRun, tally.inSave, tally.atStart, n, tally.resumed, resumedReports, tally.tornLogs,
-          clock.elapsed() / 1000);
+          m_seed, tally.kills, tally.inRun, tally.inSave, tally.atStart, n, tally.resumed, resumedReports,
+          tally.tornLogs, clock.elapsed() / 1000);
     QVERIFY(tally.kills >= wanted);
+    total.kills += tally.kills;
+    total.inRun += tally.inRun;
+    total.inSave += tally.inSave;
+    total.atStart += tally.atStart;
+    total.resumed += tally.resumed;
+    total.tornLogs += tally.tornLogs;
 }
 
 QTEST_GUILESS_MAIN(TestCrash)
