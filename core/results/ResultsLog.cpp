@@ -240,13 +240,68 @@ struct ResultsLog::Reader
     int index = 0; // line of the current record
     int lineNo = 0;
     int nextNumber = 1;
-    qsizetype used = 0; // characters of m_text in use
 };
 
-ResultsLog::Error ResultsLog::loadFile(const QString &path)
+// Decodes the shown fields into the log's text, which was given room for the whole file.
+struct ResultsLog::Decoder
+{
+    ResultsLog &log;
+    qsizetype used = 0; // characters of m_text in use
+
+    explicit Decoder(ResultsLog &l) : log(l), used(l.m_text.size()) {}
+    bool prepare(qint64 size)
+    {
+        if (!log.roomFor(size))
+            return false;
+        // The shown fields are never longer than the file: they are written into room of
+        // that size, and what is left is given back at the end.
+        log.m_text.resize(used + size);
+        // A record is about 300 bytes; reserving avoids regrowing the row table.
+        log.m_rows.reserve(log.m_rows.size() + size / 256 + 1);
+        return true;
+    }
+    void row(int number) { log.m_rows.append(Row{number, {}}); }
+    void fields(int first, const QByteArrayView *fields, int count)
+    {
+        const auto &chars = byteChars();
+        char16_t *const out = reinterpret_cast<char16_t *>(log.m_text.data());
+        Row &row = log.m_rows.last();
+        for (int f = 0; f < count; ++f) {
+            const QByteArrayView field = fields[f];
+            row.cells[first - 1 + f] = Span{quint32(used), quint32(field.size())};
+            for (const char c : field)
+                out[used++] = chars[uchar(c)];
+        }
+    }
+    void finish()
+    {
+        log.m_text.resize(used);
+        log.m_text.squeeze();
+    }
+};
+
+namespace {
+
+// Hands a FieldSink what the reader finds.
+struct SinkCalls
+{
+    ResultsLog::FieldSink &sink;
+    bool prepare(qint64) { return true; }
+    void row(int number) { sink.row(number); }
+    void fields(int first, const QByteArrayView *fields, int count) { sink.fields(first, fields, count); }
+};
+
+} // namespace
+
+// Reads the file in pieces through one small buffer; a line cut at the end of a piece is
+// carried over to the next one, and a line longer than the buffer grows it.
+template<class Sink>
+ResultsLog::Error ResultsLog::readFile(const QString &path, Reader &reader, Sink &sink, qint64 limit, qint64 *read)
 {
     Error err;
     err.fileName = path;
+    if (read)
+        *read = 0;
     QFile f(path);
     if (!f.exists()) {
         err.kind = ErrorKind::Missing;
@@ -258,20 +313,12 @@ ResultsLog::Error ResultsLog::loadFile(const QString &path)
         return err;
     }
     // The file is read as it is now: records appended meanwhile wait for the next reading.
-    const qint64 size = f.size();
-    if (size > kMaxFileSize || !roomFor(size)) {
+    const qint64 size = limit < 0 ? f.size() : std::min(f.size(), limit);
+    if (size > kMaxFileSize || !sink.prepare(size)) {
         err.kind = ErrorKind::TooLarge;
         return err;
     }
-    // Read in pieces through one small buffer; a line cut at the end of a piece is carried
-    // over to the next one, and a line longer than the buffer grows it.
-    Reader reader;
-    reader.nextNumber = m_rows.isEmpty() ? 1 : m_rows.last().number + 1;
-    reader.used = m_text.size();
-    m_text.resize(reader.used + size);
-    m_rows.reserve(m_rows.size() + size / 256 + 1);
-
-    QByteArray buffer(qsizetype(1) << 20, Qt::Uninitialized);
+    QByteArray buffer(qsizetype(1) << 17, Qt::Uninitialized);
     qsizetype carried = 0;
     qint64 left = size;
     while (left > 0) {
@@ -279,46 +326,58 @@ ResultsLog::Error ResultsLog::loadFile(const QString &path)
             buffer.resize(buffer.size() * 2);
         const qint64 got = f.read(buffer.data() + carried, std::min<qint64>(left, buffer.size() - carried));
         if (got < 0) {
-            finish(reader);
             err.kind = ErrorKind::Unreadable;
             err.systemError = f.errorString();
             return err;
         }
         left = got == 0 ? 0 : left - got; // a file cut short meanwhile ends here
+        if (read)
+            *read += got;
         const qsizetype filled = carried + got;
         const qsizetype lastNl = left > 0 ? QByteArrayView(buffer.data(), filled).lastIndexOf('\n') : filled - 1;
         const qsizetype complete = lastNl + 1;
-        if (!parse(reader, QByteArrayView(buffer.data(), complete), err)) {
-            finish(reader);
+        if (!parse(reader, QByteArrayView(buffer.data(), complete), err, sink))
             return err;
-        }
         carried = filled - complete;
         std::memmove(buffer.data(), buffer.data() + complete, size_t(carried));
     }
-    finish(reader);
     if (!reader.inTable)
         err.kind = ErrorKind::NoTable;
     return err;
+}
+
+ResultsLog::Error ResultsLog::loadFile(const QString &path)
+{
+    Reader reader;
+    reader.nextNumber = m_rows.isEmpty() ? 1 : m_rows.last().number + 1;
+    Decoder decoder(*this);
+    const Error err = readFile(path, reader, decoder, -1, nullptr);
+    decoder.finish();
+    return err;
+}
+
+ResultsLog::Error ResultsLog::scanFile(const QString &path, FieldSink &sink, int firstNumber, qint64 limit,
+                                       qint64 *read)
+{
+    Reader reader;
+    reader.nextNumber = firstNumber;
+    SinkCalls calls{sink};
+    return readFile(path, reader, calls, limit, read);
 }
 
 ResultsLog::Error ResultsLog::load(QByteArrayView bytes, const QString &fileName)
 {
     Error err;
     err.fileName = fileName;
-    if (bytes.size() > kMaxFileSize || !roomFor(bytes.size())) {
+    Decoder decoder(*this);
+    if (bytes.size() > kMaxFileSize || !decoder.prepare(bytes.size())) {
         err.kind = ErrorKind::TooLarge;
         return err;
     }
     Reader reader;
     reader.nextNumber = m_rows.isEmpty() ? 1 : m_rows.last().number + 1;
-    reader.used = m_text.size();
-    // The shown fields are never longer than the file: they are written into room of that
-    // size, and what is left is given back at the end.
-    m_text.resize(reader.used + bytes.size());
-    // A record is about 300 bytes; reserving avoids regrowing the row table.
-    m_rows.reserve(m_rows.size() + bytes.size() / 256 + 1);
-    const bool ok = parse(reader, bytes, err);
-    finish(reader);
+    const bool ok = parse(reader, bytes, err, decoder);
+    decoder.finish();
     if (ok && !reader.inTable)
         err.kind = ErrorKind::NoTable;
     return err;
@@ -330,17 +389,10 @@ bool ResultsLog::roomFor(qint64 bytes) const
     return m_text.size() + bytes <= qint64(std::numeric_limits<quint32>::max());
 }
 
-void ResultsLog::finish(Reader &reader)
-{
-    m_text.resize(reader.used);
-    m_text.squeeze();
-}
-
 // Reads whole lines (the last one may lack its line end) by the results table's rules.
-bool ResultsLog::parse(Reader &st, QByteArrayView lines, Error &err)
+template<class Sink>
+bool ResultsLog::parse(Reader &st, QByteArrayView lines, Error &err, Sink &sink)
 {
-    const auto &chars = byteChars();
-    char16_t *const out = reinterpret_cast<char16_t *>(m_text.data());
     auto fail = [&](ErrorKind kind) {
         err.kind = kind;
         err.line = st.lineNo;
@@ -371,10 +423,11 @@ bool ResultsLog::parse(Reader &st, QByteArrayView lines, Error &err)
         int want = 0, first = 0;
         switch (st.index) {
         case 0:
-            m_rows.append(Row{st.nextNumber++, {}});
+            sink.row(st.nextNumber++);
             if (line.size() < 3 || line[2] != kBulletByte)
                 return fail(ErrorKind::CompId);
             want = 5;
+            first = 1;
             break;
         case 1:
         case 2:
@@ -383,11 +436,11 @@ bool ResultsLog::parse(Reader &st, QByteArrayView lines, Error &err)
             break;
         case 3:
             want = 5;
-            first = 5;
+            first = 6;
             break;
         case 4:
             want = 3;
-            first = 10;
+            first = 11;
             break;
         default:
             return fail(ErrorKind::ExtraLine);
@@ -402,17 +455,13 @@ bool ResultsLog::parse(Reader &st, QByteArrayView lines, Error &err)
                 err.expected = want;
                 return fail(ErrorKind::FieldCount);
             }
-            // Decode the line up to its last field; the cells point into it.
-            const qsizetype at = st.used;
-            const qsizetype end = ends[want - 1];
-            for (qsizetype i = 0; i < end; ++i)
-                out[st.used++] = chars[uchar(line[i])];
-            Row &row = m_rows.last();
+            std::array<QByteArrayView, 5> fields;
             qsizetype start = 0;
             for (int f = 0; f < want; ++f) {
-                row.cells[first + f] = Span{quint32(at + start), quint32(ends[f] - start)};
+                fields[f] = line.sliced(start, ends[f] - start);
                 start = ends[f] + 1;
             }
+            sink.fields(first, fields.data(), want);
         }
         ++st.index;
     }

@@ -12,7 +12,7 @@
 // and at most one error with its line number, never a crash; files above kMaxFileSize are
 // refused so that memory stays bounded. The lines are split on the raw bytes (every mark
 // of the format is one byte in Windows-1251) and only the shown fields are decoded, into one
-// text the cells point into.
+// text the cells point into; scanFile() hands them over undecoded instead.
 
 #include <QByteArray>
 #include <QString>
@@ -83,6 +83,23 @@ public:
     Error loadFile(const QString &path);
     void clear();
 
+    // Reading without decoding, for a reader that converts the fields its own way and keeps
+    // nothing (veritool prints them as UTF-8): loadFile()'s rules, rows and errors, handed
+    // over line by line as the file's Windows-1251 bytes. The views hold during the call only.
+    class FieldSink
+    {
+    public:
+        virtual ~FieldSink() = default;
+        // A record begins, numbered as load() numbers its row.
+        virtual void row(int number) = 0;
+        // The fields of one of its lines, for columns first .. first + count - 1.
+        virtual void fields(int first, const QByteArrayView *fields, int count) = 0;
+    };
+    // Reads at most `limit` bytes of the file (all of it when negative); `read` gets how many
+    // were read, so that a second pass can stop where the first did while records are added.
+    static Error scanFile(const QString &path, FieldSink &sink, int firstNumber = 1, qint64 limit = -1,
+                          qint64 *read = nullptr);
+
     int rowCount() const { return int(m_rows.size()); }
     int number(int row) const { return m_rows[row].number; }
     // Column 0 is the row number; 1..13 the fields; a cell a record did not reach is empty.
@@ -109,8 +126,11 @@ private:
     };
 
     struct Reader;
-    bool parse(Reader &reader, QByteArrayView lines, Error &err);
-    void finish(Reader &reader);
+    struct Decoder;
+    template<class Sink>
+    static bool parse(Reader &reader, QByteArrayView lines, Error &err, Sink &sink);
+    template<class Sink>
+    static Error readFile(const QString &path, Reader &reader, Sink &sink, qint64 limit, qint64 *read);
     bool roomFor(qint64 bytes) const;
 
     QString m_text; // the shown fields of every log read, decoded
