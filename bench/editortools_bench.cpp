@@ -48,12 +48,14 @@ void eightLines(QTextDocument &doc)
     bold.setFontWeight(QFont::Bold);
     red.setForeground(QColor(200, 0, 0));
     const QString words = u"Река Волга впадает в Каспийское море, "_qs;
+    c.beginEditBlock(); // one change, not a layout of the growing line after every run
     for (int line = 0; line < 8; ++line) {
         if (line > 0)
             c.insertBlock();
         for (int run = 0; run < 3450; ++run)
             c.insertText(words, run % 3 == 0 ? bold : run % 3 == 1 ? red : plain);
     }
+    c.endEditBlock();
 }
 
 void BM_QuickInputEightAnswers(benchmark::State &state)

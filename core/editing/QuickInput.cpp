@@ -132,6 +132,7 @@ Result apply(const QString &folder, int number, const QTextDocument &text, const
     const QString section = TestFolder::section(number);
     IniFile ini(TestFolder::filePath(folder, TestFolder::kTestIni));
     const int height = choice.heights ? choice.height : 0;
+    bool keysChanged = false;
     int rank = 0;
     for (int k = 1; k <= 8; ++k) {
         if (!choice.answers[k - 1])
@@ -147,24 +148,30 @@ Result apply(const QString &folder, int number, const QTextDocument &text, const
                 if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
                     result.ok = false;
                     result.error = u"Не удалось записать файл: "_qs + path;
-                    return result;
+                    break; // the keys of the answers written before it are still saved
                 }
             }
             if (choice.descriptions) {
                 w.description = description(own->toPlainText());
                 ini.writeString(section, u"OTV"_qs + QString::number(k), w.description);
+                keysChanged = true;
             }
         }
         ++rank;
         if (height > 0) {
             w.height = height;
             ini.writeInt(section, u"HEI"_qs + QString::number(k), height);
-        }
-        if ((choice.descriptions || height > 0) && !ini.save(&result.error)) {
-            result.ok = false;
-            return result;
+            keysChanged = true;
         }
         result.written.append(w);
+    }
+    // One rewrite of test.ini for every answer's keys.
+    QString error;
+    if (keysChanged && !ini.save(&error)) {
+        if (result.ok)
+            result.error = error;
+        result.ok = false;
+        result.written.clear(); // no answer's keys reached the file
     }
     return result;
 }
