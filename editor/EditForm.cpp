@@ -257,7 +257,10 @@ void EditForm::setImg()
 
 void EditForm::setTypeTest()
 {
-    butTypeTesta->setText(SaveType::shortCaption(m_ctx.type >= 0 && m_ctx.type <= 9 ? m_ctx.type : 0));
+    const QString caption = SaveType::shortCaption(m_ctx.type >= 0 && m_ctx.type <= 9 ? m_ctx.type : 0);
+    butTypeTesta->setText(caption);
+    // The longest caption is shown whole: the stretch of the bottom row gives way to it.
+    butTypeTesta->setMinimumWidth(std::max(150, butTypeTesta->fontMetrics().horizontalAdvance(caption) + 16));
 }
 
 void EditForm::setRazbLabel()

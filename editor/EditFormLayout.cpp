@@ -89,6 +89,7 @@ void EditForm::buildWindow()
     right->setVerticalSpacing(3);
     auto *buttonsRow = new QHBoxLayout;
     buttonsRow->addWidget(sbInfo, 1);
+    buttonsRow->addWidget(BankForm::menuButton(*this)); // import and export of question banks
     buttonsRow->addWidget(sbHelp);
     right->addLayout(buttonsRow, 0, 0, 1, 3);
     right->addWidget(sbBalls, 1, 0, 1, 2);
@@ -134,7 +135,6 @@ void EditForm::buildWindow()
     bottomLayout->addWidget(cbHints);
     bottomLayout->addWidget(cbFont);
     bottomLayout->addStretch(1);
-    bottomLayout->addWidget(BankForm::menuButton(*this)); // import and export of question banks
     bottomLayout->addWidget(butTypeTesta);
     bottomLayout->addWidget(sbMinim);
     bottomLayout->addWidget(sbClose);
