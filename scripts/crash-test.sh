@@ -12,5 +12,6 @@ build=${BUILD:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target tst_crash crashdriver tst_savefaults storesaver
 export QT_QPA_PLATFORM=offscreen
+export QTEST_FUNCTION_TIMEOUT=${QTEST_FUNCTION_TIMEOUT:-7200000} # a long count runs past the 5 minutes QtTest allows
 VERITOR_CRASH_KILLS=$kills VERITOR_CRASH_SEED=$seed "$build"/tests/tester/tst_crash
 VERITOR_SHARED_SAVES=${SAVES:-1000} "$build"/tests/tester/tst_savefaults
