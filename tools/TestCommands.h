@@ -1,12 +1,8 @@
 #pragma once
-// @short veritool's commands on tests folders: catalogue and check.
+// @short veritool's check command: a test folder read as the tester reads it.
 
 #include <QString>
 #include <QTextStream>
-
-// Lists the categories and tests of a tests folder in the order the tester shows them.
-int catalogueCommand(const QString &testsRoot, QTextStream &out, QTextStream &err);
-
 
 // Reads a test folder as the tester would and lists, record by record, whether it will be
 // asked and every problem a test run would meet (read errors, scoring data it would refuse).

@@ -1,16 +1,23 @@
 // veritool: the command-line companion of the suite, for teachers and scripts.
+//
+// This program needs Qt Core alone, so that the commands a script runs often (log,
+// catalogue) start as fast as a small tool. The commands that read rich text or a test's
+// questions need Qt Gui: they live in veritool-rich, which this program runs in its own
+// place (same arguments, streams and exit status), from a fixed folder beside it.
 
-#include "BankCommands.h"
-#include "JournalCommands.h"
+#include "CatalogueCommand.h"
 #include "LogCommands.h"
-#include "RtfCommands.h"
-#include "TestCommands.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
-#include <cstdio>
-#include <memory>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unistd.h>
 
 static void usage(QTextStream &out)
 {
@@ -26,32 +33,57 @@ static void usage(QTextStream &out)
            "  veritool journal ФАЙЛ...         журнал прерванного теста (ответы, время)\n"_qs;
 }
 
-// Commands that need no GUI application; any other gets one.
-static const QList<QLatin1StringView> kTextOnly{QLatin1StringView("log"), QLatin1StringView("catalogue")};
+// The commands veritool-rich runs, with arguments it can take (journal, import and export
+// check theirs themselves).
+static bool isRichCommand(int argc, char **argv)
+{
+    if (argc < 2)
+        return false;
+    const std::string_view command(argv[1]);
+    if (command == "check" || command == "rtf2txt" || command == "rtf2html")
+        return argc == 3;
+    return command == "journal" || command == "import" || command == "export";
+}
+
+// Runs veritool-rich in place of this process. It is looked for where the package installs
+// it (VERITOOL_RICH_DIR, relative to this program's folder) and then beside this program (the
+// build tree); never on PATH. Returns only when it could not be started.
+static int runRich(char **argv)
+{
+    char self[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string dir = n > 0 ? std::string(self, size_t(n)) : std::string();
+    dir.erase(dir.find_last_of('/') + 1); // the folder, with its slash (nothing when unknown)
+    std::string path;
+    int error = ENOENT;
+    for (const char *place : {VERITOOL_RICH_DIR "/", ""}) {
+        path = dir + place + "veritool-rich";
+        argv[0] = path.data();
+        ::execv(path.c_str(), argv);
+        error = errno;
+        if (error != ENOENT)
+            break;
+    }
+    QTextStream err(stderr);
+    err << u"Не удалось запустить "_qs << QString::fromLocal8Bit(path) << u": "_qs
+        << QString::fromLocal8Bit(std::strerror(error)) << Qt::endl;
+    return 2;
+}
 
 static void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 int main(int argc, char **argv)
 {
+    if (isRichCommand(argc, argv))
+        return runRich(argv);
     // A command-line tool prints its own output and messages only, never Qt's.
     qInstallMessageHandler(quiet);
-    // Reading RTF (fonts, pictures) needs a GUI application, never a display; the commands
-    // that only read text files start faster without one.
-    std::unique_ptr<QCoreApplication> app;
-    if (argc > 1 && kTextOnly.contains(QLatin1StringView(argv[1]))) {
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    } else {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "minimal");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    }
+    QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = QCoreApplication::arguments().mid(1);
     const QString command = args.value(0);
     const int n = int(args.size());
-    if (command == u"check" && n == 2)
-        return checkCommand(args[1], out, err);
     if (command == u"catalogue" && n == 2)
         return catalogueCommand(args[1], out, err);
     if (command == u"log" && n >= 2) {
@@ -59,14 +91,6 @@ int main(int argc, char **argv)
         if (args.size() >= 2)
             return logCommand(args.mid(1), csv, out, err);
     }
-    if (command == u"rtf2txt" && n == 2)
-        return rtfToText(args[1], out, err);
-    if (command == u"rtf2html" && n == 2)
-        return rtfToHtml(args[1], out, err);
-    if (command == u"journal")
-        return journalCommand(args, out, err);
-    if (command == u"import" || command == u"export")
-        return bankCommand(args, out, err);
     if (command == u"help" || command == u"--help" || command == u"-h") {
         usage(out);
         return 0;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
@@ -108,27 +109,49 @@ int compareTexts(QStringView a, QStringView b)
 
 constexpr char kBulletByte = '\x95';
 
+// The bytes of a word that are bullets, as the high bit of each; exact, with no false hits
+// from carries (each byte is tested on its own).
+inline quint64 bulletBits(quint64 word)
+{
+    constexpr quint64 kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    const quint64 x = word ^ 0x9595959595959595ULL; // a bullet becomes a zero byte
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
 // Splits a field line: every bullet ends a field, what follows the last one is ignored.
 // Keeps the ends of the first N fields (offsets into the line; a field starts one past the
-// previous end); returns how many fields there are, or -1 at the first empty one.
+// previous end); returns how many fields there are, or -1 at the first empty one. Eight
+// bytes are looked at a time: a log has some thirteen fields to a record, a call to find
+// each cost more than the looking.
 template<std::size_t N>
 int splitFields(QByteArrayView line, std::array<qsizetype, N> &ends)
 {
     int count = 0;
     qsizetype start = 0;
-    const char *data = line.data();
-    for (;;) {
-        const void *hit = std::memchr(data + start, kBulletByte, size_t(line.size() - start));
-        if (!hit)
-            return count;
-        const qsizetype end = static_cast<const char *>(hit) - data;
+    auto hit = [&](qsizetype end) {
         if (end == start)
-            return -1;
+            return false;
         if (count < int(N))
             ends[count] = end;
         ++count;
         start = end + 1;
+        return true;
+    };
+    const char *const data = line.data();
+    const qsizetype size = line.size();
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 bits = bulletBits(qFromLittleEndian<quint64>(data + i));
+        while (bits) {
+            if (!hit(i + qCountTrailingZeroBits(bits) / 8))
+                return -1;
+            bits &= bits - 1;
+        }
     }
+    for (; i < size; ++i)
+        if (data[i] == kBulletByte && !hit(i))
+            return -1;
+    return count;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "files/Cp1251.h"
 #include "Fixture.h"
 #include "results/ResultsLog.h"
+#include "table/ResultsTableModel.h"
 #include "TodayLog.h"
 
 #include <QProcess>
@@ -33,6 +34,50 @@ Run veritool(const QStringList &args)
     return {p.exitCode(), QString::fromUtf8(out), QString::fromUtf8(p.readAllStandardError()), out};
 }
 
+// The log's rows as the results table reads them, printed the plain way: every cell a QString,
+// columns as wide as their longest text up to 40, two blanks between, no blanks at a line's
+// end; or as CSV. veritool prints from the bytes on its own path and must match this.
+QByteArray expectedLog(const QStringList &files, bool csv)
+{
+    ResultsLog log;
+    for (const QString &f : files)
+        log.loadFile(f);
+    const QStringList &captions = ResultsTableModel::captions();
+    auto cell = [&](int row, int c) { return row < 0 ? captions[c] : log.text(row, c); };
+    QString text;
+    if (csv) {
+        text += QChar(0xFEFF);
+        for (int row = -1; row < log.rowCount(); ++row) {
+            QStringList cells;
+            for (int c = 0; c < ResultsLog::kColumns; ++c) {
+                QString t = cell(row, c);
+                if (t.contains(u',') || t.contains(u'"') || t.contains(u';') || t.contains(u'\n'))
+                    t = u'"' + t.replace(u'"', u"\"\""_qs) + u'"';
+                cells << t;
+            }
+            text += cells.join(u',') + u"\r\n"_qs;
+        }
+        return text.toUtf8();
+    }
+    QList<qsizetype> widths(ResultsLog::kColumns);
+    for (int row = -1; row < log.rowCount(); ++row)
+        for (int c = 0; c < ResultsLog::kColumns; ++c)
+            widths[c] = std::min<qsizetype>(std::max(widths[c], cell(row, c).size()), 40);
+    for (int row = -1; row < log.rowCount(); ++row) {
+        QString line;
+        for (int c = 0; c < ResultsLog::kColumns; ++c) {
+            const QString t = cell(row, c);
+            line += t;
+            if (c + 1 < ResultsLog::kColumns)
+                line += QString(std::max<qsizetype>(widths[c] - t.size(), 0) + 2, u' ');
+        }
+        while (!line.isEmpty() && line.back().isSpace())
+            line.chop(1);
+        text += line + u'\n';
+    }
+    return text.toUtf8();
+}
+
 } // namespace
 
 class TestVeritool : public QObject
@@ -44,6 +89,8 @@ private slots:
     void catalogueInTesterOrder();
     void logAsRowsAndCsv();
     void logWrittenTodayShowsItsEndTime();
+    void logPrintsEveryByteAsTheTableReadsIt_data();
+    void logPrintsEveryByteAsTheTableReadsIt();
     void onlyItsOwnOutput_data();
     void onlyItsOwnOutput();
     void unusableInput_data();
@@ -145,6 +192,58 @@ void TestVeritool::logWrittenTodayShowsItsEndTime()
     QCOMPARE(rowsCsv.size(), 3);
     QVERIFY(rowsCsv[1].endsWith(u",\""_qs + todaylog::kTimes + u"\",\"100%, 5/5\",5"_qs));
     QVERIFY(rowsCsv[2].endsWith(u",\""_qs + todaylog::kOlderTimes + u"\",\"100%, 5/5\",5"_qs));
+}
+
+void TestVeritool::logPrintsEveryByteAsTheTableReadsIt_data()
+{
+    QTest::addColumn<bool>("csv");
+    QTest::newRow("rows") << false;
+    QTest::newRow("csv") << true;
+}
+
+// Two logs numbered on, with what the byte-by-byte printing could get wrong: a field longer
+// than a column may be, blanks and a no-break space (0xA0) at a line's end, an unassigned
+// byte (0x98), quotes, commas and semicolons, every byte of the code page, a record cut
+// short by an error (its cells up to the error stay), a missing file between them.
+void TestVeritool::logPrintsEveryByteAsTheTableReadsIt()
+{
+    QFETCH(bool, csv);
+    QTemporaryDir dir;
+    QByteArray every;
+    for (int b = 0x20; b < 0x100; ++b)
+        if (b != 0x95)
+            every += char(b);
+    const QByteArray first = ResultsLog::header()
+        + "07\x95\xC8\xE2\xE0\xED\xEE\xE2 \"\xC8\xE2\xE0\xED\", \xEC\xEB.\x95" + "9\xE0 \xA0\x95\xD4\xE8\xE7\xE8\xEA\xE0;\x98\x95"
+        + QByteArray(57, 'T') + "\x95\r\n>>a\r\n>>b\r\n2/2\x95" "2\x95" "0\x95" "0\x95" "0\x95\r\n"
+        + "05.03.2026 9:00:00/9:05:00, 5 \xEC\xE8\xED  0 \xF1\xE5\xEA \x95" "100%, 20/20\x95" "5 \xA0\x95\r\n\r\n"
+        + "12\x95" + every + "\x95-\x95-\x95-\x95\r\n>>a\r\n>>b\r\n1/1\x95" "1\x95" "0\x95" "0\x95" "0\x95\r\n"
+        + "x\x95y\x95z\x95\r\n\r\n"
+        + "13\x95\xC0\x95\xC1\x95\xC2\x95\xC3\x95\r\n>>a\r\n>>b\r\n1/1\x95" "1\x95\r\n";
+    const QByteArray second = ResultsLog::header() + "99\x95z \x95 \x95 \x95 \x95\r\n>>a\r\n>>b\r\n"
+        + "1\x95" "2\x95" "3\x95" "4\x95" "5\x95\r\n" "6\x95" "7\x95" "8\x95";
+    const QStringList files{dir.filePath("a/Table.log"), dir.filePath("missing/Table.log"), dir.filePath("b/Table.log")};
+    QVERIFY(QDir(dir.path()).mkpath("a") && QDir(dir.path()).mkpath("b"));
+    for (const auto &[path, bytes] : {std::pair{files[0], first}, std::pair{files[2], second}}) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    }
+    QStringList args{"log"};
+    args << files;
+    if (csv)
+        args << "--csv";
+    const Run r = veritool(args);
+    QCOMPARE(r.status, 2); // the missing file
+    QCOMPARE(r.err.count(u"Ошибка чтения Table.log"_qs), 2); // it and the cut record
+    QVERIFY2(r.err.contains(u"Строка 23: полей 2, должно быть 5"_qs), qPrintable(r.err));
+    const QByteArray expected = expectedLog(files, csv);
+    QCOMPARE(expected.count('\n'), 5); // the captions and four rows
+    if (r.raw != expected) {
+        const QList<QByteArray> got = r.raw.split('\n'), want = expected.split('\n');
+        for (qsizetype i = 0; i < std::min(got.size(), want.size()); ++i)
+            QCOMPARE(QString::fromUtf8(got[i]), QString::fromUtf8(want[i]));
+        QCOMPARE(got.size(), want.size());
+    }
 }
 
 void TestVeritool::onlyItsOwnOutput_data()
