@@ -64,9 +64,10 @@ int hexDigit(char c)
 class RtfParser
 {
 public:
-    RtfParser(const QByteArray &data, const QTextCursor &cursor, const RtfReader::Options &options)
+    RtfParser(const QByteArray &data, RtfTables &tables, RtfSink &sink, const RtfReader::Options &options)
         : m_tokenizer(std::string_view(data.constData(), size_t(data.size()))),
-          m_builder(cursor, m_tables, options.decodePictures),
+          m_tables(tables),
+          m_sink(sink),
           m_pictures(options.maxPicturePixels, options.maxTotalPicturePixels),
           m_maxDepth(std::max(options.maxDepth, 2))
     {
@@ -75,7 +76,6 @@ public:
 
     RtfError parse();
     qsizetype errorOffset() const { return m_errorOffset; }
-    int position() const { return m_builder.position(); }
 
 private:
     GroupState &top() { return m_stack.back(); }
@@ -105,8 +105,8 @@ private:
     void pictHex(std::string_view bytes);
 
     RtfTokenizer m_tokenizer;
-    RtfTables m_tables;
-    RtfDocumentBuilder m_builder;
+    RtfTables &m_tables;
+    RtfSink &m_sink;
     RtfPictureDecoder m_pictures;
     std::vector<GroupState> m_stack;
     int m_maxDepth;
@@ -201,7 +201,7 @@ RtfError RtfParser::parse()
         fail(RtfError::UnexpectedEnd);
     flushBytes();
     if (!m_stack.empty())
-        m_builder.finish(top().para);
+        m_sink.finish(top().para);
     return m_error;
 }
 
@@ -527,15 +527,15 @@ void RtfParser::symbol(RtfWord word)
     case RtfWord::Page:
     case RtfWord::Section:
         flushBytes();
-        m_builder.endParagraph(state.para);
+        m_sink.endParagraph(state.para);
         break;
     case RtfWord::Cell:
         flushBytes();
-        m_builder.endCell(state.para);
+        m_sink.endCell(state.para);
         break;
     case RtfWord::Row:
         flushBytes();
-        m_builder.endRow();
+        m_sink.endRow();
         break;
     case RtfWord::Line: appendChar(0x2028); break;
     case RtfWord::NestRow: appendChar(0x2028); break;
@@ -595,7 +595,7 @@ void RtfParser::controlSymbol(char symbol)
     case '\r':
         if (top().dest == Dest::Text) {
             flushBytes();
-            m_builder.endParagraph(top().para);
+            m_sink.endParagraph(top().para);
         }
         break;
     case '\t':
@@ -687,7 +687,7 @@ void RtfParser::flushBytes()
 {
     if (m_bytes.empty())
         return;
-    QString &run = m_builder.textRun(m_bytesChars, m_bytesPara);
+    QString &run = m_sink.textRun(m_bytesChars, m_bytesPara);
     RtfCodec::forCodePage(m_bytesCodePage).decodeAppend(m_bytes, run);
     m_bytes.clear();
 }
@@ -698,7 +698,7 @@ void RtfParser::appendChar(char16_t c)
     if (state.dest != Dest::Text || state.chars.hidden)
         return;
     flushBytes();
-    m_builder.textRun(state.chars, state.para).append(QChar(c));
+    m_sink.textRun(state.chars, state.para).append(QChar(c));
 }
 
 void RtfParser::appendDecoded(QString &out, std::string_view bytes, int codePage) const
@@ -765,7 +765,7 @@ void RtfParser::finishPicture()
     if (picture.error != RtfError::None)
         fail(picture.error);
     if (m_pictOuter == Dest::Text)
-        m_builder.appendPicture(picture, top().chars, top().para);
+        m_sink.appendPicture(picture, top().chars, top().para);
     m_pictData.clear();
     m_pictNibble = -1;
 }
@@ -815,10 +815,23 @@ RtfError RtfReader::run(const QByteArray &data, QTextCursor &cursor)
     cursor.beginEditBlock();
     if (cursor.hasSelection())
         cursor.removeSelectedText();
-    RtfParser parser(data, cursor, m_options);
+    RtfTables tables;
+    RtfDocumentBuilder builder(cursor, tables, m_options.decodePictures);
+    RtfParser parser(data, tables, builder, m_options);
     const RtfError error = parser.parse();
     cursor.endEditBlock();
-    cursor.setPosition(parser.position());
+    cursor.setPosition(builder.position());
+    m_errorOffset = parser.errorOffset();
+    return error;
+}
+
+RtfError RtfReader::read(const QByteArray &data, RtfTables &tables, RtfSink &sink)
+{
+    m_errorOffset = 0;
+    if (!looksLikeRtf(data))
+        return RtfError::NotRtf;
+    RtfParser parser(data, tables, sink, m_options);
+    const RtfError error = parser.parse();
     m_errorOffset = parser.errorOffset();
     return error;
 }

@@ -6,8 +6,10 @@
 
 class QTextCursor;
 class QTextDocument;
+class RtfSink;
+struct RtfTables;
 
-/** @short Reads RTF into a QTextDocument.
+/** @short Reads RTF into a QTextDocument, or into any RtfSink.
  *
  * Reads what Windows rich-text controls, Word, LibreOffice and pandoc write: fonts with their
  * character sets, colours, character and paragraph formats, tables, hyperlink fields and
@@ -34,6 +36,9 @@ public:
     RtfError read(const QByteArray &data, QTextDocument *document);
     /// Inserts the RTF data at the cursor in place of its selection, as one undo step.
     RtfError insert(const QByteArray &data, QTextCursor &cursor);
+    /// Hands the RTF data to a sink of the caller's (plain text, say), which was made over
+    /// `tables`: the reader fills them with what the document defines as it reads.
+    RtfError read(const QByteArray &data, RtfTables &tables, RtfSink &sink);
 
     /// The byte offset at which the reported error was met.
     qsizetype errorOffset() const { return m_errorOffset; }

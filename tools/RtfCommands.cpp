@@ -1,7 +1,9 @@
 #include "RtfCommands.h"
 
 #include "RtfPicture.h"
+#include "RtfDocumentBuilder.h"
 #include "RtfReader.h"
+#include "RtfTextSink.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,18 +16,9 @@
 
 namespace {
 
-// Reads the file into the document; returns the exit status so far (0, 1 or 3).
-int load(const QString &path, QTextDocument &doc, QTextStream &err)
+// The reader's error as the commands report it; returns the exit status so far (0, 1 or 3).
+int report(RtfError error, const RtfReader &reader, const QString &path, QTextStream &err)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << QStringLiteral("Не удалось открыть файл: ") << QDir::toNativeSeparators(path) << '\n';
-        return 1;
-    }
-    RtfReader::Options options;
-    options.decodePictures = false; // the text needs no pixels; HTML takes the encoded bytes
-    RtfReader reader(options);
-    const RtfError error = reader.read(file.readAll(), &doc);
     if (error == RtfError::NotRtf) {
         err << rtfErrorText(error) << QStringLiteral(": ") << QDir::toNativeSeparators(path) << '\n';
         return 1;
@@ -36,6 +29,21 @@ int load(const QString &path, QTextDocument &doc, QTextStream &err)
         return 3;
     }
     return 0;
+}
+
+// Reads the file into the document; returns the exit status so far (0, 1 or 3).
+int load(const QString &path, QTextDocument &doc, QTextStream &err)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << QStringLiteral("Не удалось открыть файл: ") << QDir::toNativeSeparators(path) << '\n';
+        return 1;
+    }
+    RtfReader::Options options;
+    options.decodePictures = false; // HTML takes the encoded bytes
+    RtfReader reader(options);
+    const RtfError error = reader.read(file.readAll(), &doc);
+    return report(error, reader, path, err);
 }
 
 QString mimeType(const QByteArray &data)
@@ -51,25 +59,25 @@ QString mimeType(const QByteArray &data)
 
 int rtfToText(const QString &path, QTextStream &out, QTextStream &err)
 {
-    QString text;
-    int status = 0;
-    {
-        QTextDocument doc;
-        status = load(path, doc, err);
-        if (status == 1)
-            return status;
-        text = doc.toPlainText();
-    } // the document goes before the text is written: it is the largest thing held
-    text.remove(QChar::ObjectReplacementCharacter);
-    // In pieces, so that the stream never holds a second copy of the whole text.
-    constexpr qsizetype kPiece = 1 << 16;
-    for (qsizetype at = 0, n = 0; at < text.size(); at += n) {
-        n = std::min(kPiece, text.size() - at);
-        if (text.at(at + n - 1).isHighSurrogate() && at + n < text.size())
-            ++n; // a pair stays together
-        out << QStringView(text).sliced(at, n);
-        out.flush();
+    // The text goes out as it is read, with no document built; the file is mapped, not
+    // copied, so that nothing but its text passes through memory of ours.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << QStringLiteral("Не удалось открыть файл: ") << QDir::toNativeSeparators(path) << '\n';
+        return 1;
     }
+    const uchar *mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr;
+    const QByteArray data = mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size())
+                                   : file.readAll();
+    RtfReader::Options options;
+    options.decodePictures = false;
+    RtfReader reader(options);
+    RtfTables tables;
+    RtfTextSink sink(tables, [&out](QStringView text) { out << text; });
+    const RtfError error = reader.read(data, tables, sink);
+    const int status = report(error, reader, path, err);
+    if (status == 1)
+        return status;
     out << '\n';
     out.flush();
     return status;
