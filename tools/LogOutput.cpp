@@ -80,17 +80,13 @@ LogOutput::~LogOutput()
     flush();
 }
 
-// Room for n more bytes at the end; a line longer than the buffer grows it.
-char *LogOutput::room(std::size_t n)
+void LogOutput::grow(std::size_t n)
 {
-    if (m_size + n > m_capacity) {
-        const std::size_t capacity = std::max(m_capacity * 2, m_size + n);
-        std::unique_ptr<char[]> data(new char[capacity]);
-        std::memcpy(data.get(), m_data.get(), m_size);
-        m_data = std::move(data);
-        m_capacity = capacity;
-    }
-    return m_data.get() + m_size;
+    const std::size_t capacity = std::max(m_capacity * 2, m_size + n);
+    std::unique_ptr<char[]> data(new char[capacity]);
+    std::memcpy(data.get(), m_data.get(), m_size);
+    m_data = std::move(data);
+    m_capacity = capacity;
 }
 
 void LogOutput::put(std::string_view bytes)

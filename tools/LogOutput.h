@@ -42,7 +42,14 @@ private:
         bool blank = false; // a space character, dropped at a line's end
     };
     static const std::array<Char, 256> &chars();
-    char *room(std::size_t n);
+    // Room for n more bytes at the end; a line longer than the buffer grows it.
+    char *room(std::size_t n)
+    {
+        if (m_size + n > m_capacity)
+            grow(n);
+        return m_data.get() + m_size;
+    }
+    void grow(std::size_t n);
     char *convert(const char *p, const char *end, char *out) const;
     void put(std::string_view bytes);
 

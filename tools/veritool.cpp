@@ -8,7 +8,6 @@
 #include "CatalogueCommand.h"
 #include "LogCommands.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
 
@@ -78,10 +77,13 @@ int main(int argc, char **argv)
         return runRich(argv);
     // A command-line tool prints its own output and messages only, never Qt's.
     qInstallMessageHandler(quiet);
-    QCoreApplication app(argc, argv);
+    // No application object: these commands need none, and making one costs more than a
+    // small log takes to print. The arguments are decoded as Qt would decode them.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QStringList args = QCoreApplication::arguments().mid(1);
     const QString command = args.value(0);
     const int n = int(args.size());
     if (command == u"catalogue" && n == 2)
