@@ -69,6 +69,34 @@ void BM_ReadTableLog(benchmark::State &state)
 }
 BENCHMARK(BM_ReadTableLog)->Unit(benchmark::kMillisecond);
 
+// The same file read without decoding, as veritool log reads it (twice: for the widths, then
+// for the lines).
+class CountFields : public ResultsLog::FieldSink
+{
+public:
+    qint64 bytes = 0;
+    int rows = 0;
+    void row(int) override { ++rows; }
+    void fields(int, const QByteArrayView *fields, int count) override
+    {
+        for (int f = 0; f < count; ++f)
+            bytes += fields[f].size();
+    }
+};
+
+void BM_ScanTableLog(benchmark::State &state)
+{
+    for (auto _ : state) {
+        CountFields sink;
+        const auto err = ResultsLog::scanFile(g_path, sink);
+        if (err)
+            state.SkipWithError(qPrintable(err.detail()));
+        benchmark::DoNotOptimize(sink.bytes);
+    }
+    state.SetBytesProcessed(state.iterations() * g_size);
+}
+BENCHMARK(BM_ScanTableLog)->Unit(benchmark::kMillisecond);
+
 void BM_SortByName(benchmark::State &state)
 {
     ResultsLog log;

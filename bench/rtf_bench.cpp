@@ -2,7 +2,9 @@
 // pictures, in MB/s of RTF. "bench_rtf --write-samples DIR" writes the two documents for
 // bench/compare-rtf.sh, which runs other converters on the same files.
 
+#include "RtfDocumentBuilder.h"
 #include "RtfReader.h"
+#include "RtfTextSink.h"
 #include "RtfWriter.h"
 
 #include <QBuffer>
@@ -187,6 +189,20 @@ void BM_ReadTextAsPlain(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * textSample().size());
 }
+// What veritool rtf2txt does: the text written out as it is read, no document built.
+void BM_ReadTextThroughSink(benchmark::State &state)
+{
+    for (auto _ : state) {
+        qsizetype size = 0;
+        RtfReader::Options options;
+        options.decodePictures = false;
+        RtfTables tables;
+        RtfTextSink sink(tables, [&size](QStringView text) { size += text.size(); });
+        RtfReader(options).read(textSample(), tables, sink);
+        benchmark::DoNotOptimize(size);
+    }
+    state.SetBytesProcessed(state.iterations() * textSample().size());
+}
 void BM_ReadPictures(benchmark::State &state) { read(state, pictureSample(), true); }
 void BM_ReadPicturesEncoded(benchmark::State &state) { read(state, pictureSample(), false); }
 void BM_WriteText(benchmark::State &state) { write(state, textSample()); }
@@ -194,6 +210,7 @@ void BM_WritePictures(benchmark::State &state) { write(state, pictureSample()); 
 
 BENCHMARK(BM_ReadText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTextAsPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTextThroughSink)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPicturesEncoded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteText)->Unit(benchmark::kMillisecond);

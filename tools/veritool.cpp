@@ -52,17 +52,23 @@ static int runRich(char **argv)
     char self[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
     std::string dir = n > 0 ? std::string(self, size_t(n)) : std::string();
-    dir.erase(dir.find_last_of('/') + 1); // the folder, with its slash (nothing when unknown)
+    dir.erase(dir.find_last_of('/') + 1); // the folder, with its slash
+    // Without its own folder (no /proc) it runs nothing rather than a file of the current one.
+    const std::string installed = dir + VERITOOL_RICH_DIR "/veritool-rich";
     std::string path;
     int error = ENOENT;
-    for (const char *place : {VERITOOL_RICH_DIR "/", ""}) {
-        path = dir + place + "veritool-rich";
+    for (const std::string &candidate : {installed, dir + "veritool-rich"}) {
+        if (dir.empty())
+            break;
+        path = candidate;
         argv[0] = path.data();
         ::execv(path.c_str(), argv);
         error = errno;
         if (error != ENOENT)
             break;
     }
+    if (error == ENOENT)
+        path = dir.empty() ? std::string("veritool-rich") : installed; // where it should be
     QTextStream err(stderr);
     err << u"Не удалось запустить "_qs << QString::fromLocal8Bit(path) << u": "_qs
         << QString::fromLocal8Bit(std::strerror(error)) << Qt::endl;
