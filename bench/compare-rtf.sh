@@ -5,11 +5,13 @@
 # input).
 # Usage: bench/compare-rtf.sh BUILD_DIR (a release build with bench_rtf and veritool).
 set -euo pipefail
-build=${1:-build-rel}
+build=$(realpath "${1:-build-rel}")
 samples=$(mktemp -d)
 trap 'rm -rf "$samples"' EXIT
 "$build/bench/bench_rtf" --write-samples "$samples"
 ls -l "$samples"
+# unrtf writes the pictures it meets into the current folder: run everything from the samples'.
+cd "$samples"
 for file in "$samples/text-10mb.rtf" "$samples/pictures-5mb.rtf"; do
   hyperfine --warmup 1 --runs 5 --export-markdown "$samples/$(basename "$file" .rtf).md" \
     -n unrtf "unrtf --text '$file' > /dev/null" \
