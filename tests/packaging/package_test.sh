@@ -23,6 +23,7 @@ echo "package: $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB"
 # The file list.
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' > "$work/files"
 for f in /usr/bin/veritor /usr/bin/vericraft /usr/bin/veritally /usr/bin/verilook /usr/bin/veritool \
+         /usr/libexec/veritor/veritool-rich \
          /usr/share/applications/ru.veritor.Veritor.desktop /usr/share/applications/ru.veritor.Vericraft.desktop \
          /usr/share/applications/ru.veritor.Veritally.desktop /usr/share/applications/ru.veritor.Verilook.desktop \
          /usr/share/metainfo/ru.veritor.Veritor.metainfo.xml /usr/share/man/man1/veritool.1.gz \
@@ -79,6 +80,12 @@ done
 run "$root/usr/bin/veritool" catalogue "$user/data/veritor/Testes" > "$work/catalogue.out" \
   || fail "veritool catalogue on the new home: $(cat "$work/catalogue.out")"
 grep -q . "$work/catalogue.out" || fail "veritool catalogue printed nothing"
+# Its rich-text commands run in veritool-rich, found where the package put it.
+question=$(find "$user/data/veritor/Testes" -iname '*_vopr.rtf' | head -1)
+[ -n "$question" ] || fail "the demo home has no question text"
+run "$root/usr/bin/veritool" rtf2txt "$question" > "$work/rtf2txt.out" 2>&1 \
+  || fail "veritool rtf2txt from the package: $(head -3 "$work/rtf2txt.out")"
+grep -q . "$work/rtf2txt.out" || fail "veritool rtf2txt printed nothing"
 
 # A computer-wide home named in the system configuration wins over the user's own, and is
 # made from the demo home too.
