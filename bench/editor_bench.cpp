@@ -2,6 +2,7 @@
 // into the question table, and one record saved from the editor panel (its checks, the
 // question, the write of test.ini and the row).
 
+#include "BenchSamples.h"
 #include "EditForm.h"
 #include "EditorContext.h"
 #include "files/Cp1251.h"
@@ -76,11 +77,5 @@ BENCHMARK(BM_SaveRecord)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsamples::runGuiBenchmarks(argc, argv);
 }

@@ -3,6 +3,7 @@
 // preview of a record whose nine RTF texts hold 5 MB with pictures, and switching the status of
 // 99 records.
 
+#include "BenchSamples.h"
 #include "editing/QuickInput.h"
 #include "editing/RecordRows.h"
 #include "editing/StatusSwitch.h"
@@ -23,15 +24,9 @@
 #include <QTextImageFormat>
 #include <benchmark/benchmark.h>
 
-namespace {
+using namespace benchsamples;
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(bytes);
-}
+namespace {
 
 QString makeFolder(QTemporaryDir &dir, const QString &records)
 {
@@ -78,34 +73,6 @@ void BM_QuickInputEightAnswers(benchmark::State &state)
     state.counters["rtf_MB"] = double(bytes) / 1e6;
 }
 BENCHMARK(BM_QuickInputEightAnswers)->Unit(benchmark::kMillisecond);
-
-QImage noise(int w, int h, int seed)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    quint32 x = quint32(seed) * 2654435761u + 1;
-    for (int y = 0; y < h; ++y) {
-        auto *line = reinterpret_cast<quint32 *>(img.scanLine(y));
-        for (int i = 0; i < w; ++i) {
-            x ^= x << 13; x ^= x >> 17; x ^= x << 5;
-            line[i] = 0xff000000u | ((x & 0x3f3f3f) + (quint32(i) << 8) + quint32(y));
-        }
-    }
-    return img;
-}
-
-// About 560 KB of RTF: a picture that does not compress, and a paragraph of text.
-QByteArray heavyText(int seed)
-{
-    QTextDocument doc;
-    QTextCursor c(&doc);
-    c.insertText(u"Рассмотрите рисунок и ответьте на вопрос. "_qs.repeated(20));
-    doc.addResource(QTextDocument::ImageResource, QUrl(u"p"_qs), noise(370, 290, seed));
-    QTextImageFormat f;
-    f.setName(u"p"_qs);
-    c.insertBlock();
-    c.insertImage(f);
-    return RtfWriter().write(&doc);
-}
 
 void BM_PreviewHeavyRecord(benchmark::State &state)
 {
@@ -162,36 +129,5 @@ BENCHMARK(BM_SwitchStatusOf99)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
-namespace {
-void BM_ScratchLine(benchmark::State &state)
-{
-    QTextDocument text;
-    eightLines(text);
-    for (auto _ : state) {
-        for (int i = 0; i < 8; ++i) {
-            auto d = QuickInput::line(text, i);
-            benchmark::DoNotOptimize(d);
-        }
-    }
-}
-BENCHMARK(BM_ScratchLine)->Unit(benchmark::kMillisecond);
-void BM_ScratchWrite(benchmark::State &state)
-{
-    QTextDocument text;
-    eightLines(text);
-    std::vector<std::unique_ptr<QTextDocument>> lines;
-    for (int i = 0; i < 8; ++i) lines.push_back(QuickInput::line(text, i));
-    for (auto _ : state) {
-        for (auto &d : lines) benchmark::DoNotOptimize(RtfWriter().write(d.get()));
-    }
-}
-BENCHMARK(BM_ScratchWrite)->Unit(benchmark::kMillisecond);
+    return benchsamples::runGuiBenchmarks(argc, argv);
 }

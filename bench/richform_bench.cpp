@@ -1,6 +1,7 @@
 // Vericraft's rich-text editor opened on an answer of 5 MB of RTF with pictures: the file read,
 // the pictures decoded and the window shown and laid out; and saving that text after a change.
 
+#include "BenchSamples.h"
 #include "EditorContext.h"
 #include "files/Cp1251.h"
 #include "files/TestFolder.h"
@@ -19,32 +20,9 @@
 #include <QTextImageFormat>
 #include <benchmark/benchmark.h>
 
+using namespace benchsamples;
+
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(bytes);
-}
-
-// A picture that does not compress, as photographs do not.
-QImage noise(int w, int h, int seed)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    quint32 x = quint32(seed) * 2654435761u + 1;
-    for (int y = 0; y < h; ++y) {
-        auto *line = reinterpret_cast<quint32 *>(img.scanLine(y));
-        for (int i = 0; i < w; ++i) {
-            x ^= x << 13;
-            x ^= x >> 17;
-            x ^= x << 5;
-            line[i] = 0xff000000u | ((x & 0x3f3f3f) + (quint32(i) << 8) + quint32(y));
-        }
-    }
-    return img;
-}
 
 // About 5 MB of RTF: paragraphs of Russian text, some bold, between seven pictures.
 QByteArray heavyAnswer()
@@ -135,11 +113,5 @@ BENCHMARK(BM_SaveRichEditor5MbAnswer)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsamples::runGuiBenchmarks(argc, argv);
 }

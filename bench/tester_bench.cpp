@@ -2,6 +2,7 @@
 // of 1,000 tests (without the start-up window's pause), one question whose nine RTF texts hold
 // 5 MB with pictures loaded and laid out, and the report of a 99-question run saved.
 
+#include "BenchSamples.h"
 #include "files/Catalogue.h"
 #include "files/Cp1251.h"
 #include "files/IniFile.h"
@@ -27,15 +28,9 @@
 #include <QTextImageFormat>
 #include <benchmark/benchmark.h>
 
-namespace {
+using namespace benchsamples;
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(bytes);
-}
+namespace {
 
 // A home with CompID 1 and 1,000 tests in 20 categories.
 QString makeHome(QTemporaryDir &dir, int categories, int testsPerCategory)
@@ -63,35 +58,6 @@ void BM_StartWindowShown(benchmark::State &state)
     }
 }
 BENCHMARK(BM_StartWindowShown)->Unit(benchmark::kMillisecond);
-
-QImage noise(int w, int h, int seed)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    quint32 x = quint32(seed) * 2654435761u + 1;
-    for (int y = 0; y < h; ++y) {
-        auto *line = reinterpret_cast<quint32 *>(img.scanLine(y));
-        for (int i = 0; i < w; ++i) {
-            x ^= x << 13; x ^= x >> 17; x ^= x << 5;
-            line[i] = 0xff000000u | ((x & 0x3f3f3f) + (quint32(i) << 8) + quint32(y));
-        }
-    }
-    return img;
-}
-
-// About 560 KB of RTF: a picture that does not compress, and a paragraph of text.
-QByteArray heavyText(int seed)
-{
-    QTextDocument doc;
-    QTextCursor c(&doc);
-    c.insertText(u"Рассмотрите рисунок и ответьте на вопрос. "_qs.repeated(20));
-    const QImage img = noise(370, 290, seed);
-    doc.addResource(QTextDocument::ImageResource, QUrl(u"p"_qs), img);
-    QTextImageFormat f;
-    f.setName(u"p"_qs);
-    c.insertBlock();
-    c.insertImage(f);
-    return RtfWriter().write(&doc);
-}
 
 void BM_LoadHeavyQuestion(benchmark::State &state)
 {
@@ -187,11 +153,5 @@ BENCHMARK(BM_SaveReportOf99Questions)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsamples::runGuiBenchmarks(argc, argv);
 }

@@ -1,7 +1,6 @@
 #include "BallsTableForm.h"
 
 #include "EditorContext.h"
-#include "editing/ChoiceListEdit.h"
 
 #include "DragMove.h"
 #include "Resources.h"
@@ -98,16 +97,9 @@ void BallsTableForm::zero()
 
 void BallsTableForm::importPoints()
 {
-    const int current = m_ctx.record;
-    const std::optional<QString> entry = m_ctx.dialogs().inputText(
-        u"Введите номер вопроса"_qs, ChoiceListEdit::importPrompt(current), QString::number(current));
-    if (!entry)
+    const int number = m_ctx.askImportRecord();
+    if (number == 0)
         return;
-    const int number = ChoiceListEdit::importNumber(*entry, current);
-    if (number == 0) {
-        QApplication::beep();
-        return;
-    }
     setValues(AnswerPoints::read(m_ctx.testFolder(), number));
     m_ctx.inf(AnswerPoints::importedMessage(number));
 }

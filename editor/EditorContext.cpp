@@ -1,5 +1,8 @@
 #include "EditorContext.h"
 
+#include "editing/ChoiceListEdit.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -42,6 +45,18 @@ void EditorContext::inf(const QString &text) const
 bool EditorContext::vopr(const QString &text) const
 {
     return services.dialogs.question(u"Вопрос"_qs, text) == Answer::Yes;
+}
+
+int EditorContext::askImportRecord() const
+{
+    const std::optional<QString> entry = services.dialogs.inputText(
+        u"Введите номер вопроса"_qs, ChoiceListEdit::importPrompt(record), QString::number(record));
+    if (!entry)
+        return 0;
+    const int number = ChoiceListEdit::importNumber(*entry, record);
+    if (number == 0)
+        QApplication::beep();
+    return number;
 }
 
 QString EditorContext::recordCaption(int number)

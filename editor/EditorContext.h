@@ -61,6 +61,9 @@ public:
     void inf(const QString &text) const;
     // Yes/No question box, caption "Вопрос"; true for Yes.
     bool vopr(const QString &text) const;
+    // The number box of the import from another record: the record typed, or 0 when cancelled
+    // or when the number is refused (then with a beep).
+    int askImportRecord() const;
 
     // Row caption of a record: "Vopr 01".."Vopr 99".
     static QString recordCaption(int number);

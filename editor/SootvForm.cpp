@@ -224,16 +224,9 @@ void SootvForm::deleteLine()
 
 void SootvForm::importList()
 {
-    const int current = m_ctx.record;
-    const std::optional<QString> entry = m_ctx.dialogs().inputText(
-        u"Введите номер вопроса"_qs, ChoiceListEdit::importPrompt(current), QString::number(current));
-    if (!entry)
+    const int number = m_ctx.askImportRecord();
+    if (number == 0)
         return;
-    const int number = ChoiceListEdit::importNumber(*entry, current);
-    if (number == 0) {
-        QApplication::beep();
-        return;
-    }
     m_lines = ChoiceListEdit::importLines(m_ctx.testFolder(), number);
     showLines();
     lbSootv->clearSelection();

@@ -1,10 +1,10 @@
 // The public corpus of real and hostile RTF files: every file is read without a crash and
 // in bounded time, and what was read survives our writer with the same text.
 
+#include "RtfCorpus.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
 
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QTextDocument>
 #include <QtTest>
@@ -16,11 +16,6 @@ constexpr qint64 kMillisecondsPerFile = 10000; // instrumented builds run severa
 #else
 constexpr qint64 kMillisecondsPerFile = 1000;
 #endif
-
-QString corpusDir()
-{
-    return qEnvironmentVariable("VERITOR_SHARED_DIR") + QStringLiteral("/corpus/rtf");
-}
 
 } // namespace
 
@@ -35,25 +30,13 @@ private slots:
 
 void TestRtfCorpus::corpus_data()
 {
-    QTest::addColumn<QString>("path");
-    if (!QFileInfo(corpusDir()).isDir())
-        return;
-    QDirIterator it(corpusDir(), QDir::Files, QDirIterator::Subdirectories);
-    QStringList paths;
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (!path.endsWith(QLatin1String("MANIFEST.txt")))
-            paths.append(path);
-    }
-    paths.sort();
-    for (const QString &path : std::as_const(paths))
-        QTest::newRow(qPrintable(QDir(corpusDir()).relativeFilePath(path))) << path;
+    RtfCorpus::addRows();
 }
 
 void TestRtfCorpus::corpus()
 {
-    if (!QFileInfo(corpusDir()).isDir())
-        QSKIP("the RTF corpus is not beside the project (VERITOR_SHARED_DIR/corpus/rtf)");
+    if (!RtfCorpus::present())
+        QSKIP(RtfCorpus::kMissing);
     QFETCH(QString, path);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -4,20 +4,15 @@
 // (tables of uneven rows, paragraph ends before tables and at the end, pictures, breaks).
 
 #include "RtfDocumentBuilder.h"
+#include "RtfCorpus.h"
 #include "RtfReader.h"
 #include "RtfTestPictures.h"
 #include "RtfTextSink.h"
 
-#include <QDirIterator>
 #include <QTextDocument>
 #include <QtTest>
 
 namespace {
-
-QString corpusDir()
-{
-    return qEnvironmentVariable("VERITOR_SHARED_DIR") + QStringLiteral("/corpus/rtf");
-}
 
 struct Read
 {
@@ -123,25 +118,13 @@ void TestRtfTextSink::sameTextAsTheDocument()
 
 void TestRtfTextSink::corpus_data()
 {
-    QTest::addColumn<QString>("path");
-    if (!QFileInfo(corpusDir()).isDir())
-        return;
-    QDirIterator it(corpusDir(), QDir::Files, QDirIterator::Subdirectories);
-    QStringList paths;
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (!path.endsWith(QLatin1String("MANIFEST.txt")))
-            paths.append(path);
-    }
-    paths.sort();
-    for (const QString &path : std::as_const(paths))
-        QTest::newRow(qPrintable(QDir(corpusDir()).relativeFilePath(path))) << path;
+    RtfCorpus::addRows();
 }
 
 void TestRtfTextSink::corpus()
 {
-    if (!QFileInfo(corpusDir()).isDir())
-        QSKIP("the RTF corpus is not beside the project (VERITOR_SHARED_DIR/corpus/rtf)");
+    if (!RtfCorpus::present())
+        QSKIP(RtfCorpus::kMissing);
     QFETCH(QString, path);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
