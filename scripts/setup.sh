@@ -13,9 +13,14 @@ packages=(
   hyperfine unrtf pandoc ccache
   dpkg-dev desktop-file-utils appstream
   openssh-server openssh-client sshfs
+  samba smbnetfs
+  lintian
+  openbox xdotool x11-utils
 )
 
 missing=()
+# The machine may carry its own Node.js with npm (which conflicts with Debian's npm package).
+command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
