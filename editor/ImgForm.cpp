@@ -86,9 +86,9 @@ void ImgForm::build()
     labNote->setPalette(red);
 
     sbSave = button(u"Сохранить"_qs, u"Сохраняет <Стандартный> или <Собственный> рисунок в папку с тестами "_qs, this);
-    sbExplorer = button(u"Explorer / Paint"_qs,
+    sbExplorer = button(u"Проводник / Редактор"_qs,
                         u"Если рисунка нет - создать заготовку 768 x 496 пикс.\r\nНайти рисунок [ Image.jpg ]  в "
-                        u"проводнике / редактировать в Paint"_qs,
+                        u"проводнике / редактировать в графическом редакторе"_qs,
                         this);
     sbOk = button(u"Изменить тип рисунка"_qs, u"Сохранить изменения типа рисунка и закрыть"_qs, this);
     sbCancel = button(u"Отмена"_qs, u"Закрыть без изменения типа рисунка для теста"_qs, this);
@@ -197,8 +197,8 @@ void ImgForm::external()
         }
     }
     const Answer answer = m_ctx.dialogs().question(
-        u"Открыть в проводнике/Paint"_qs,
-        u"[ДА]: Найти рисунок в проводнике?\r[НЕТ]: Открыть на редактирование в Paint"_qs, Buttons::YesNoCancel);
+        u"Открыть в проводнике/редакторе"_qs,
+        u"[ДА]: Найти рисунок в проводнике?\r[НЕТ]: Открыть на редактирование в графическом редакторе"_qs, Buttons::YesNoCancel);
     if (answer == Answer::Yes) {
         if (!m_ctx.services.shell.showInFileManager(path))
             m_ctx.inf(u"Ошибка открытия!"_qs);

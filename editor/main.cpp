@@ -3,6 +3,7 @@
 #include "EditForm.h"
 #include "EditorContext.h"
 #include "ProgramStart.h"
+#include "Version.h"
 #include "Services.h"
 #include "SingleInstance.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Vericraft"_qs);
+    QApplication::setApplicationVersion(QStringLiteral(VERITOR_VERSION));
 
     QTranslator qtRussian;
     ProgramStart::installRussianQtTexts(qtRussian);
@@ -21,6 +23,7 @@ int main(int argc, char **argv)
     QCommandLineParser args;
     args.setApplicationDescription(u"Vericraft — редактирование и создание тестов"_qs);
     args.addHelpOption();
+    args.addVersionOption();
     args.addOption({u"home"_qs, u"Папка программы: тесты в папке Testes, звуки, справка."_qs, u"ПАПКА"_qs});
     args.process(app);
 

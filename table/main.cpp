@@ -11,11 +11,13 @@
 #include <QTranslator>
 
 #include "ProgramStart.h"
+#include "Version.h"
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Veritally"_qs);
+    QApplication::setApplicationVersion(QStringLiteral(VERITOR_VERSION));
     // Going to the notification area hides the last window; that is no reason to quit.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -25,6 +27,7 @@ int main(int argc, char **argv)
     QCommandLineParser args;
     args.setApplicationDescription(u"Veritally — таблица результатов тестов за день"_qs);
     args.addHelpOption();
+    args.addVersionOption();
     args.addOption({u"home"_qs, u"Папка программы: TabOpt.ini, Results, Save, sound."_qs, u"ПАПКА"_qs});
     args.process(app);
 

@@ -232,7 +232,7 @@ bool SettingsForm::importRefused()
 {
     if (!m_ctx.identity.bImp)
         return false;
-    m_ctx.dialogs().warning(u"Warning"_qs, u"Включен импорт настроек.\rСохранение в локальные настройки запрещено."_qs);
+    m_ctx.dialogs().warning(u"Предупреждение"_qs, u"Включен импорт настроек.\rСохранение в локальные настройки запрещено."_qs);
     return SettingsRules::saveRefused(m_ctx.identity.bImp, m_ctx.exportMode);
 }
 

@@ -671,7 +671,7 @@ void StartForm::closeEvent(QCloseEvent *event)
         m_testForm->requestStop();
         return;
     }
-    if (m_ctx.dialogs().question(u"Exit <Veritor>"_qs, u"Закрыть программу?"_qs, Buttons::YesNo, Icon::Warning,
+    if (m_ctx.dialogs().question(u"Выход из Veritor"_qs, u"Закрыть программу?"_qs, Buttons::YesNo, Icon::Warning,
                                  Answer::No)
         != Answer::Yes) {
         event->ignore();

@@ -13,11 +13,13 @@
 #include <QTranslator>
 
 #include "ProgramStart.h"
+#include "Version.h"
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Veritor"_qs);
+    QApplication::setApplicationVersion(QStringLiteral(VERITOR_VERSION));
 
     QTranslator qtRussian;
     ProgramStart::installRussianQtTexts(qtRussian);
@@ -25,6 +27,7 @@ int main(int argc, char **argv)
     QCommandLineParser args;
     args.setApplicationDescription(u"Veritor — тестирование знаний"_qs);
     args.addHelpOption();
+    args.addVersionOption();
     args.addOption({u"home"_qs, u"Папка программы: настройки, тесты, результаты."_qs, u"ПАПКА"_qs});
     args.addOption({u"test"_qs, u"Выбрать тест при запуске: КАТЕГОРИЯ/ПАПКА."_qs, u"ТЕСТ"_qs});
     args.process(app);

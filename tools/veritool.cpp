@@ -7,6 +7,7 @@
 
 #include "CatalogueCommand.h"
 #include "LogCommands.h"
+#include "Version.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -29,7 +30,10 @@ static void usage(QTextStream &out)
            "  veritool rtf2html ФАЙЛ            документ RTF в виде HTML\n"
            "  veritool import ФАЙЛ --into ПАПКА_КАТЕГОРИИ [--name ПАПКА]   тесты из банка GIFT или Moodle XML\n"
            "  veritool export ПАПКА_ТЕСТА --format gift|moodle-xml [-o ФАЙЛ]   тест в банк вопросов\n"
-           "  veritool journal ФАЙЛ...         журнал прерванного теста (ответы, время)\n"_qs;
+           "  veritool journal ФАЙЛ...         журнал прерванного теста (ответы, время)\n"
+           "\n"
+           "  --help, -h                        эта справка\n"
+           "  --version                         версия\n"_qs;
 }
 
 // The commands veritool-rich runs, with arguments it can take (journal, import and export
@@ -98,6 +102,10 @@ int main(int argc, char **argv)
         const bool csv = args.removeAll(u"--csv"_qs) > 0;
         if (args.size() >= 2)
             return logCommand(args.mid(1), csv, out, err);
+    }
+    if (command == u"--version" && n == 1) {
+        out << u"veritool " VERITOR_VERSION "\n"_qs;
+        return 0;
     }
     if (command == u"help" || command == u"--help" || command == u"-h") {
         usage(out);

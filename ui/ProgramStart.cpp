@@ -124,6 +124,9 @@ QString programFolder(const QString &homeOption)
 
 void installRussianQtTexts(QTranslator &translator)
 {
+    // The whole interface is Russian, whatever the account's locale (LANG=C.UTF-8 on many
+    // installs): dates, numbers and sizes in Qt's own dialogs follow it too.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     if (translator.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&translator);

@@ -32,8 +32,9 @@ QString installedDemoHome(const QString &executableFolder);
 // never leaves half a home behind. False (with the reason in `error`) when it fails.
 bool createHomeFrom(const QString &demoHome, const QString &home, QString *error = nullptr);
 
-// Loads Qt's own Russian texts (buttons of the platform's dialogs) into `translator` and
-// installs it; nothing happens where the translation is not installed.
+// Makes Russian the default locale and loads Qt's own Russian texts (buttons of the
+// platform's dialogs) into `translator` and installs it, whatever the system's locale; the
+// texts are left out where the translation is not installed.
 void installRussianQtTexts(QTranslator &translator);
 
 } // namespace ProgramStart

@@ -12,6 +12,7 @@
 #include <QTranslator>
 
 #include "ProgramStart.h"
+#include "Version.h"
 
 // The open dialog: Qt's own, started on a filter entry and telling which one was chosen.
 static QString chooseReport(QWidget *parent, const QString &startDir, int *filterIndex)
@@ -34,6 +35,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Verilook"_qs);
+    QApplication::setApplicationVersion(QStringLiteral(VERITOR_VERSION));
 
     QTranslator qtRussian;
     ProgramStart::installRussianQtTexts(qtRussian);
@@ -41,6 +43,7 @@ int main(int argc, char **argv)
     QCommandLineParser args;
     args.setApplicationDescription(u"Verilook — просмотр результатов тестов"_qs);
     args.addHelpOption();
+    args.addVersionOption();
     args.addOption({u"home"_qs, u"Папка программы: VeriOpt.ini, CompID.ini, ViewOpt.ini, book.ini, Save, sound."_qs,
                     u"ПАПКА"_qs});
     args.addPositionalArgument(u"файл"_qs, u"Отчет или другой файл, который открыть при старте."_qs, u"[файл]"_qs);

@@ -20,7 +20,7 @@ QString TestPicture::pathOf(int type) const
 QString TestPicture::caption() const
 {
     if (m_mode == External)
-        return u"Сохраните изменения в Paint и выберите тип рисунка"_qs;
+        return u"Сохраните изменения в графическом редакторе и выберите тип рисунка"_qs;
     if (m_mode == NewStandard || m_mode == NewOwn)
         return u"Рисунок теста:  <Изменен>"_qs;
     return u"Рисунок теста:  "_qs + TestPropsEdit::pictureName(m_mode);

@@ -155,14 +155,14 @@ void TestImgForm::blankAndPictureProgram()
     QCOMPARE(calls.size(), 2);
     QCOMPARE(calls[0].title, u"Создать рисунок 768x496"_qs);
     QCOMPARE(calls[0].text, u"Нет рисунка. Создать заготовку?"_qs);
-    QCOMPARE(calls[1].title, u"Открыть в проводнике/Paint"_qs);
-    QCOMPARE(calls[1].text, u"[ДА]: Найти рисунок в проводнике?\r[НЕТ]: Открыть на редактирование в Paint"_qs);
+    QCOMPARE(calls[1].title, u"Открыть в проводнике/редакторе"_qs);
+    QCOMPARE(calls[1].text, u"[ДА]: Найти рисунок в проводнике?\r[НЕТ]: Открыть на редактирование в графическом редакторе"_qs);
     QCOMPARE(calls[1].buttons, Buttons::YesNoCancel);
     const QImage blank(standard());
     QCOMPARE(blank.size(), QSize(768, 496));
     QCOMPARE(QColor(blank.pixel(384, 248)), QColor(Qt::white));
     QCOMPARE(shellCalls(), QStringList{u"open "_qs + standard()});
-    QCOMPARE(f.windowTitle(), u"Сохраните изменения в Paint и выберите тип рисунка"_qs);
+    QCOMPARE(f.windowTitle(), u"Сохраните изменения в графическом редакторе и выберите тип рисунка"_qs);
     screenshot::save(&f, u"imgform-external"_qs);
 
     h->services.dialogs.clear();

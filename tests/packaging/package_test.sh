@@ -27,6 +27,9 @@ for f in /usr/bin/veritor /usr/bin/vericraft /usr/bin/veritally /usr/bin/veriloo
          /usr/share/applications/ru.veritor.Veritor.desktop /usr/share/applications/ru.veritor.Vericraft.desktop \
          /usr/share/applications/ru.veritor.Veritally.desktop /usr/share/applications/ru.veritor.Verilook.desktop \
          /usr/share/metainfo/ru.veritor.Veritor.metainfo.xml /usr/share/man/man1/veritool.1.gz \
+         /usr/share/man/man1/veritor.1.gz /usr/share/man/man1/vericraft.1.gz \
+         /usr/share/man/man1/veritally.1.gz /usr/share/man/man1/verilook.1.gz \
+         /usr/share/doc/veritor/copyright /usr/share/doc/veritor/changelog.Debian.gz \
          /usr/share/icons/hicolor/scalable/apps/veritor.svg /usr/share/icons/hicolor/48x48/apps/verilook.png \
          /usr/share/veritor/home/Help/help.htm /usr/share/veritor/home/sound/sndSave.wav \
          /usr/share/veritor/home/CompID.ini /usr/share/veritor/home/Testes/; do
@@ -54,7 +57,31 @@ if command -v appstreamcli >/dev/null; then
 else
   echo "note: appstreamcli is not installed, the metainfo was not validated"
 fi
-gzip -t "$root/usr/share/man/man1/veritool.1.gz" || fail "the manual page is not readable"
+for page in "$root"/usr/share/man/man1/*.1.gz; do
+  gzip -t "$page" || fail "the manual page $page is not readable"
+done
+
+# Debian's own checks of the package: no error may remain (warnings are printed).
+if command -v lintian >/dev/null; then
+  lintian --no-tag-display-limit "$deb" > "$work/lintian.out" 2>&1 || true
+  cat "$work/lintian.out"
+  if grep -q '^E: ' "$work/lintian.out"; then
+    fail "lintian reports errors: $(grep '^E: ' "$work/lintian.out" | head -5)"
+  fi
+else
+  echo "note: lintian is not installed, the package was not checked by it"
+fi
+
+# Every program answers --version and --help and ends.
+for program in veritor vericraft veritally verilook veritool; do
+  QT_QPA_PLATFORM=offscreen "$root/usr/bin/$program" --version > "$work/version.out" 2>&1 \
+    || fail "$program --version failed: $(head -3 "$work/version.out")"
+  grep -q "$(dpkg-deb -f "$deb" Version)" "$work/version.out" \
+    || fail "$program --version does not name the version: $(head -3 "$work/version.out")"
+  QT_QPA_PLATFORM=offscreen "$root/usr/bin/$program" --help > "$work/help.out" 2>&1 \
+    || fail "$program --help failed: $(head -3 "$work/help.out")"
+  grep -q -- '--home\|veritool check' "$work/help.out" || fail "$program --help says nothing: $(head -3 "$work/help.out")"
+done
 
 # Every program from the unpacked root, as a fresh user with no home yet.
 user=$work/user

@@ -100,13 +100,15 @@ void TestSettingsForm::saveMainRefusals_data()
     QTest::addColumn<QString>("compIni");
     QTest::addColumn<QList<int>>("ots");
     QTest::addColumn<QString>("expected"); // the last message shown
+    QTest::addColumn<QString>("title");    // its caption, in Russian as the rest of the screen
 
     const QString local = u"[ID]\r\nCOMPID=3\r\n"_qs;
     QTest::newRow("own percentages 10 20 20 40") << local << QList<int>{10, 20, 20, 40}
-                                                 << u"Ошибка! Не выставлены проценты оценки.\rПроверьте, что они увеличиваются от оценки [1] к оценке [4]"_qs;
+                                                 << u"Ошибка! Не выставлены проценты оценки.\rПроверьте, что они увеличиваются от оценки [1] к оценке [4]"_qs
+                                                 << u"Veritor"_qs;
     QTest::newRow("import mode without export mode")
         << u"[ID]\r\nCOMPID=3\r\nBIMP=1\r\nSTRIMP=/nowhere/ShareOpt/\r\n"_qs << QList<int>{19, 39, 59, 79}
-        << u"Включен импорт настроек.\rСохранение в локальные настройки запрещено."_qs;
+        << u"Включен импорт настроек.\rСохранение в локальные настройки запрещено."_qs << u"Предупреждение"_qs;
 }
 
 void TestSettingsForm::saveMainRefusals()
@@ -114,6 +116,7 @@ void TestSettingsForm::saveMainRefusals()
     QFETCH(QString, compIni);
     QFETCH(QList<int>, ots);
     QFETCH(QString, expected);
+    QFETCH(QString, title);
     QTemporaryDir dir;
     Workstation w(dirOf(dir), compIni);
     const QByteArray before = fixture::readAll(w.home + u"VeriOpt.ini"_qs);
@@ -126,6 +129,7 @@ void TestSettingsForm::saveMainRefusals()
     s.cbSkip->setChecked(true);
     s.saveMain();
     QCOMPARE(w.lastMessage(), expected);
+    QCOMPARE(w.dialogs().calls(Kind::Message).last().title, title);
     QVERIFY(w.dialogs().calls(Kind::Question).isEmpty());
     QCOMPARE(fixture::readAll(w.home + u"VeriOpt.ini"_qs), before);
     QVERIFY(!w.ctx.settings.skip);

@@ -137,7 +137,7 @@ void TestTestPicture::changeType()
     } else if (setup == u"external") {
         p.showType(1);
         p.editorStarted();
-        QCOMPARE(p.caption(), u"Сохраните изменения в Paint и выберите тип рисунка"_qs);
+        QCOMPARE(p.caption(), u"Сохраните изменения в графическом редакторе и выберите тип рисунка"_qs);
     } else {
         p.showType(setup.back().digitValue());
     }
