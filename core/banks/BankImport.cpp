@@ -1,6 +1,7 @@
 #include "banks/BankImport.h"
 
 #include "banks/GiftReader.h"
+#include "banks/BankText.h"
 #include "banks/ImportWriter.h"
 #include "banks/MoodleXmlReader.h"
 #include "banks/QuestionImport.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStringDecoder>
 
 namespace {
 
@@ -31,6 +33,19 @@ QString cut(const QString &text, int length)
 {
     return text.left(length).trimmed();
 }
+
+// A name from the bank as one line of text: control characters (a newline, a tab, a NUL of a
+// broken file) become blanks.
+QString oneLine(QString text)
+{
+    for (QChar &c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QChar::ReplacementCharacter)
+            c = u' ';
+    }
+    return text.simplified();
+}
+
+const QString kCancelled = QStringLiteral("Импорт прерван: ничего не записано.");
 
 } // namespace
 
@@ -64,11 +79,19 @@ QStringList BankImport::noteLines(const QList<QuestionNote> &notes)
 
 bank::Format BankImport::detect(const QByteArray &bytes)
 {
-    QByteArrayView view(bytes);
-    if (view.startsWith("\xEF\xBB\xBF"))
-        view = view.sliced(3);
-    view = view.trimmed();
-    return view.startsWith("<?xml") || view.startsWith("<quiz") ? bank::Format::MoodleXml : bank::Format::Gift;
+    // The beginning as text, in the encoding its mark or its zero bytes tell.
+    const QByteArrayView head = QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), 1024));
+    const GiftReader::Decision d = GiftReader::detectEncoding(head);
+    const QByteArrayView body = head.sliced(d.bom);
+    QString text;
+    if (d.encoding == GiftReader::Encoding::Utf16Le)
+        text = QStringDecoder(QStringDecoder::Utf16LE).decode(body);
+    else if (d.encoding == GiftReader::Encoding::Utf16Be)
+        text = QStringDecoder(QStringDecoder::Utf16BE).decode(body);
+    else
+        text = QString::fromLatin1(body);
+    const QStringView start = QStringView(text).trimmed();
+    return start.startsWith(u"<?xml") || start.startsWith(u"<quiz") ? bank::Format::MoodleXml : bank::Format::Gift;
 }
 
 QString BankImport::formatName(bank::Format format)
@@ -84,42 +107,79 @@ bank::ReadError BankImport::read(const QByteArray &bytes, bank::Format format, b
 }
 
 ImportSummary BankImport::run(const QString &file, const QString &categoryFolder, const QString &folderName,
-                              const Progress &progress)
+                              const Progress &progress, const std::atomic_bool *cancel)
 {
     ImportSummary summary;
     const QString fileName = QFileInfo(file).fileName();
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
-        summary.error = u"Не удалось открыть файл банка: "_qs + file + u" ("_qs + f.errorString() + u')';
-        return summary;
+    auto cancelled = [cancel] { return cancel && cancel->load(); };
+    QByteArray bytes;
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) {
+            summary.error = u"Не удалось открыть файл банка: "_qs + file + u" ("_qs + f.errorString() + u')';
+            return summary;
+        }
+        if (f.size() > kMaxBankBytes) {
+            summary.error = u"Файл банка больше 1 ГБ, такой банк не читается: "_qs + file;
+            return summary;
+        }
+        bytes = f.readAll();
     }
-    if (f.size() > kMaxBankBytes) {
-        summary.error = u"Файл банка больше 1 ГБ, такой банк не читается: "_qs + file;
-        return summary;
-    }
-    const QByteArray bytes = f.readAll();
     summary.format = detect(bytes);
-    bank::Bank bank;
-    if (const bank::ReadError e = read(bytes, summary.format, bank)) {
-        summary.error = u"Ошибка в файле "_qs + fileName + u" ("_qs + formatName(summary.format) + u"), "_qs + e.message;
-        return summary;
-    }
-    summary.total = int(bank.questions.size());
 
-    // Map every question first: nothing is written for a bank that turns out unusable.
-    const int steps = std::max(1, summary.total * 2);
-    int done = 0;
+    // Each question is mapped as soon as it is read: the bank's texts and pictures are held
+    // only until they are RTF. Nothing is written for a bank that turns out unusable.
+    constexpr int kSteps = 1000, kReading = 800;
+    const qint64 size = std::max<qint64>(1, bytes.size());
+    int shown = -1;
+    auto report = [&](int step) {
+        if (progress && step != shown)
+            progress(shown = step, kSteps);
+    };
     QList<ImportedQuestion> mapped;
-    mapped.reserve(bank.questions.size());
-    for (const bank::Question &q : std::as_const(bank.questions)) {
-        mapped << QuestionImport::map(q);
+    QStringList categories;
+    BankText::PictureBudget budget;
+    std::function<qint64()> position;
+    auto sink = [&](bank::Question &&q) {
+        if (cancelled())
+            return false;
+        categories << oneLine(bank::categoryName(q.category));
+        mapped << QuestionImport::map(q, &budget);
         const ImportedQuestion &m = mapped.last();
         if (m.skipped || !m.warnings.isEmpty())
             summary.notes << QuestionNote{QuestionImport::label(m), m.skipped ? m.reason : QString(),
                                           m.skipped ? QStringList() : m.warnings};
-        if (progress)
-            progress(++done, steps);
+        report(int(std::min<qint64>(kReading, position() * kReading / size)));
+        return true;
+    };
+    bank::Bank unused;
+    bank::ReadError readError;
+    if (summary.format == bank::Format::Gift) {
+        GiftReader reader;
+        reader.setSink(sink);
+        position = [&reader] { return reader.position(); };
+        readError = reader.read(std::move(bytes), unused);
+        summary.encodingNote = reader.encodingNote();
+    } else {
+        MoodleXmlReader reader;
+        reader.setSink(sink);
+        position = [&reader] { return reader.position(); };
+        readError = reader.read(bytes, unused);
+        bytes = QByteArray();
     }
+    if (cancelled()) {
+        summary.error = kCancelled;
+        summary.cancelled = true;
+        summary.notes.clear();
+        return summary;
+    }
+    if (readError) {
+        summary.error = u"Ошибка в файле "_qs + fileName + u" ("_qs + formatName(summary.format) + u"), "_qs + readError.message;
+        summary.notes.clear();
+        return summary;
+    }
+    summary.total = int(mapped.size());
+    int written = 0; // questions whose texts are on disk
 
     // One test per category, 99 questions to a test.
     QList<QString> order;
@@ -127,7 +187,7 @@ ImportSummary BankImport::run(const QString &file, const QString &categoryFolder
     for (int i = 0; i < summary.total; ++i) {
         if (mapped[i].skipped)
             continue;
-        const QString name = bank::categoryName(bank.questions[i].category);
+        const QString &name = categories[i];
         if (!groups.contains(name))
             order << name;
         groups[name] << &mapped[i];
@@ -146,9 +206,9 @@ ImportSummary BankImport::run(const QString &file, const QString &categoryFolder
     for (const QString &category : std::as_const(order)) {
         const QList<const ImportedQuestion *> &questions = groups[category];
         // The description and folder name as the editor proposes them for a new test.
-        const QString description = TestCreation::cleanDescription(category.isEmpty() ? fallback : category);
-        QString base = Translit::cleanFolderName(folderName.isEmpty() ? TestCreation::proposedFolderName(description)
-                                                                       : folderName);
+        const QString description = TestCreation::cleanDescription(category.isEmpty() ? oneLine(fallback) : category);
+        QString base = TestCreation::cleanFolderName(folderName.isEmpty() ? TestCreation::proposedFolderName(description)
+                                                                           : folderName);
         if (base.isEmpty())
             base = QStringLiteral("test");
         const int parts = int((questions.size() + kPerTest - 1) / kPerTest);
@@ -186,9 +246,10 @@ ImportSummary BankImport::run(const QString &file, const QString &categoryFolder
         }
         // A new category is made by the editor's rule, which refuses the characters Windows does.
         const QString name = category.fileName();
-        if (Translit::cleanFolderName(name) != name) {
-            summary.error = u"Неприемлемое имя категории «"_qs + name
-                            + u"»: в нём не должно быть символов * / \\ | ? < > \" : . и пробелов по краям"_qs;
+        if (TestCreation::cleanFolderName(name) != name) {
+            summary.error = u"Неприемлемое имя категории «"_qs + oneLine(name)
+                            + u"»: в нём не должно быть символов * / \\ | ? < > \" : ., управляющих символов, "
+                              "пробелов по краям, и оно не может быть именем устройства Windows (CON, NUL, COM1...)"_qs;
             return summary;
         }
         const TestCreation::Result made = TestCreation::createCategory(category.absolutePath(), name);
@@ -216,8 +277,9 @@ ImportSummary BankImport::run(const QString &file, const QString &categoryFolder
     for (const Planned &t : std::as_const(plan)) {
         QString error;
         const bool ok = ImportWriter::write(categoryPath, t.name, t.description, t.questions, [&] {
-            if (progress)
-                progress(++done, steps);
+            ++written;
+            report(kReading + int(qint64(kSteps - kReading) * written / std::max(1, summary.carried)));
+            return !cancelled();
         }, &error);
         const QString folder = QDir(categoryPath).filePath(t.name);
         if (!ok) {
@@ -229,12 +291,12 @@ ImportSummary BankImport::run(const QString &file, const QString &categoryFolder
             if (summary.createdCategory)
                 QDir().rmdir(category.absoluteFilePath());
             summary.tests.clear();
-            summary.error = error;
+            summary.error = cancelled() ? kCancelled : error;
+            summary.cancelled = cancelled();
             return summary;
         }
         summary.tests << ImportedTest{folder, t.description, int(t.questions.size())};
     }
-    if (progress)
-        progress(steps, steps);
+    report(kSteps);
     return summary;
 }

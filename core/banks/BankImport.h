@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 
 struct ImportedTest
@@ -40,6 +41,8 @@ struct ImportSummary
     QList<QuestionNote> notes;
     bool createdCategory = false;
     QString takenName;   // the test folder name that exists already, when that refused the import
+    QString encodingNote; // how the file's encoding was guessed, when it was
+    bool cancelled = false;
 
     int skippedCount() const;
     int warningCount() const;
@@ -50,7 +53,8 @@ class BankImport
 public:
     using Progress = std::function<void(int done, int total)>;
 
-    // Moodle XML when the file starts with an XML declaration or <quiz>, GIFT otherwise.
+    // Moodle XML when the file starts with an XML declaration or <quiz> (in UTF-8 or UTF-16, with
+    // or without a byte order mark), GIFT otherwise.
     static bank::Format detect(const QByteArray &bytes);
     // "GIFT" or "Moodle XML".
     static QString formatName(bank::Format format);
@@ -58,8 +62,10 @@ public:
 
     // Imports the bank file into categoryFolder (created when missing, inside an existing
     // folder). folderName: the name of the test folder, empty to take the description's.
+    // Questions are mapped as they are read, so the bank is never held whole beside its tests.
+    // `cancel` may be set from another thread; the import then stops and leaves nothing.
     static ImportSummary run(const QString &file, const QString &categoryFolder, const QString &folderName,
-                             const Progress &progress = {});
+                             const Progress &progress = {}, const std::atomic_bool *cancel = nullptr);
 
     // The notes as lines for a reader: "Пропущен вопрос «...» (...): reason", or "Вопрос «...» (...):"
     // followed by "    ! warning" lines.

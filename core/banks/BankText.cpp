@@ -3,6 +3,7 @@
 #include "RtfPicture.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
@@ -79,11 +80,11 @@ QString moodleAutoHtml(const QString &text)
     return html.replace(u'\n', QStringLiteral("<br>"));
 }
 
-void setContent(const bank::Text &text, QTextDocument &doc)
+void setContent(const bank::Text &text, QTextDocument &doc, QStringList &problems)
 {
     switch (text.format) {
     case bank::TextFormat::Html:
-        doc.setHtml(text.text);
+        doc.setHtml(boundNesting(text.text, problems));
         break;
     case bank::TextFormat::Plain:
         doc.setPlainText(text.text);
@@ -96,7 +97,7 @@ void setContent(const bank::Text &text, QTextDocument &doc)
         if (html.isEmpty())
             doc.setPlainText(text.text);
         else
-            doc.setHtml(html);
+            doc.setHtml(boundNesting(html, problems));
         break;
     }
     }
@@ -130,12 +131,124 @@ QFont defaultFont()
     return QFont(QStringLiteral("Arial"), 12);
 }
 
-void toDocument(const bank::Text &text, const QList<bank::File> &more, QTextDocument &doc, QStringList &problems)
+QString boundNesting(const QString &html, QStringList &problems)
+{
+    static const QSet<QString> empty{u"br"_qs, u"img"_qs, u"hr"_qs, u"input"_qs, u"meta"_qs, u"link"_qs, u"col"_qs,
+                                     u"area"_qs, u"base"_qs, u"wbr"_qs, u"source"_qs, u"param"_qs, u"embed"_qs,
+                                     u"track"_qs, u"basefont"_qs};
+    // Ended by the next of their kind, so never nested by a row of them.
+    static const QSet<QString> selfEnding{u"p"_qs, u"li"_qs, u"dt"_qs, u"dd"_qs, u"tr"_qs, u"td"_qs, u"th"_qs,
+                                          u"option"_qs, u"tbody"_qs, u"thead"_qs, u"tfoot"_qs, u"colgroup"_qs,
+                                          u"caption"_qs, u"html"_qs, u"head"_qs, u"body"_qs};
+    static const QSet<QString> tableParts{u"tr"_qs, u"td"_qs, u"th"_qs, u"tbody"_qs, u"thead"_qs, u"tfoot"_qs,
+                                          u"caption"_qs, u"colgroup"_qs, u"col"_qs};
+    const QStringView in(html);
+    const qsizetype n = in.size();
+    QString out;
+    out.reserve(n);
+    QStringList open;            // elements kept, innermost last; never more than kMaxNesting
+    QHash<QString, int> dropped; // start tags left out, whose end tags go too
+    int tables = 0;
+    bool deep = false, flattened = false;
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype lt = in.indexOf(u'<', i);
+        if (lt < 0) {
+            out += in.mid(i);
+            break;
+        }
+        out += in.mid(i, lt - i);
+        if (in.mid(lt).startsWith(u"<!--")) {
+            const qsizetype e = in.indexOf(u"-->", lt + 4);
+            i = e < 0 ? n : e + 3;
+            continue;
+        }
+        qsizetype p = lt + 1;
+        const bool closing = p < n && in[p] == u'/';
+        if (closing)
+            ++p;
+        const qsizetype nameStart = p;
+        while (p < n && p - nameStart < 20 && (in[p].isLetterOrNumber() && in[p].unicode() < 128))
+            ++p;
+        if (p == nameStart) {
+            // "<" as text, or a declaration "<!...>", "<?...>": copied as it is.
+            const bool declaration = p < n && (in[p] == u'!' || in[p] == u'?');
+            const qsizetype e = declaration ? in.indexOf(u'>', p) : -1;
+            const qsizetype end = declaration ? (e < 0 ? n : e + 1) : lt + 1;
+            out += in.mid(lt, end - lt);
+            i = end;
+            continue;
+        }
+        const QString name = in.mid(nameStart, p - nameStart).toString().toLower();
+        QChar quote;
+        for (; p < n; ++p) {
+            const QChar c = in[p];
+            if (quote.isNull() && c == u'>')
+                break;
+            if (quote.isNull() && (c == u'"' || c == u'\''))
+                quote = c;
+            else if (c == quote)
+                quote = QChar();
+        }
+        const qsizetype end = p < n ? p + 1 : n;
+        const QStringView tag = in.mid(lt, end - lt);
+        i = end;
+
+        bool keep = true;
+        QStringView instead;
+        if (name == u"table") {
+            const bool beyond = closing ? tables > kMaxTables : ++tables > kMaxTables;
+            if (closing && tables > 0)
+                --tables;
+            if (beyond) {
+                keep = false;
+                flattened = true;
+                instead = u"<br>";
+            }
+        } else if (tables > kMaxTables && tableParts.contains(name)) {
+            keep = false;
+            instead = !closing ? u"" : name == u"tr" ? u"<br>" : name == u"td" || name == u"th" ? u" " : u"";
+        }
+        if (keep && !empty.contains(name) && !selfEnding.contains(name) && !tag.endsWith(u"/>")) {
+            if (!closing) {
+                if (open.size() >= kMaxNesting) {
+                    keep = false;
+                    deep = true;
+                    ++dropped[name];
+                } else {
+                    open << name;
+                }
+            } else if (dropped.value(name) > 0) {
+                keep = false;
+                --dropped[name];
+            } else {
+                for (qsizetype k = open.size() - 1; k >= 0; --k) {
+                    if (open[k] == name) {
+                        open.resize(k);
+                        break;
+                    }
+                }
+            }
+        }
+        out += keep ? tag : instead;
+    }
+    if (flattened)
+        problems << u"таблицы вложены глубже "_qs + QString::number(kMaxTables)
+                        + u" уровней: внутренние таблицы перенесены как текст"_qs;
+    if (deep)
+        problems << u"разметка вложена глубже "_qs + QString::number(kMaxNesting)
+                        + u" уровней: более глубокие уровни перенесены без своего оформления"_qs;
+    return out;
+}
+
+void toDocument(const bank::Text &text, const QList<bank::File> &more, QTextDocument &doc, QStringList &problems,
+                PictureBudget *budget)
 {
     doc.setDefaultFont(defaultFont());
-    setContent(text, doc);
+    setContent(text, doc, problems);
     const QList<ImageFragment> images = imageFragments(doc);
     QHash<QString, QSize> sizes; // of the pictures taken; invalid: refused
+    QHash<QString, qint64> byteCounts;
     for (const ImageFragment &image : images) {
         const QString src = image.format.name();
         if (sizes.contains(src))
@@ -143,9 +256,24 @@ void toDocument(const bank::Text &text, const QList<bank::File> &more, QTextDocu
         QString problem;
         const QByteArray bytes = pictureBytes(src, text, more, &problem);
         QSize size;
-        if (!bytes.isEmpty()) {
-            const QImage picture = QImage::fromData(bytes);
-            if (picture.isNull())
+        if (bytes.size() > kMaxPictureBytes) {
+            problem = u"рисунок «"_qs + src.left(200) + u"» больше "_qs + QString::number(kMaxPictureBytes >> 20)
+                      + u" МБ: он не перенесён"_qs;
+        } else if (!bytes.isEmpty()) {
+            // The size alone first: a picture too large for the tester is never decoded.
+            QBuffer buffer;
+            buffer.setData(bytes);
+            QImageReader reader(&buffer);
+            const QSize declared = reader.size();
+            const QImage picture = declared.isValid()
+                                           && qint64(declared.width()) * declared.height() > RtfPictureDecoder::kDefaultMaxPixels
+                                       ? QImage()
+                                       : QImage::fromData(bytes);
+            if (declared.isValid() && qint64(declared.width()) * declared.height() > RtfPictureDecoder::kDefaultMaxPixels)
+                problem = u"рисунок «"_qs + src.left(200) + u"» слишком большой для тестера ("_qs
+                          + QString::number(declared.width()) + u'×' + QString::number(declared.height())
+                          + u" точек): он не перенесён"_qs;
+            else if (picture.isNull())
                 problem = u"рисунок «"_qs + src.left(200) + u"» не удалось прочитать: он не перенесён"_qs;
             else if (qint64(picture.width()) * picture.height() > RtfPictureDecoder::kDefaultMaxPixels)
                 problem = u"рисунок «"_qs + src.left(200) + u"» слишком большой для тестера ("_qs
@@ -156,17 +284,45 @@ void toDocument(const bank::Text &text, const QList<bank::File> &more, QTextDocu
         }
         if (!problem.isEmpty() && !problems.contains(problem))
             problems << problem;
-        if (size.isValid())
+        if (size.isValid()) {
             doc.addResource(QTextDocument::ImageResource, QUrl(src), bytes);
+            byteCounts.insert(src, bytes.size());
+        }
         sizes.insert(src, size);
     }
+    // A file of the bank is embedded once in the question without cost; every further copy of
+    // it is paid from the import's budget, so that one small picture named ten thousand times
+    // cannot make a text of gigabytes.
+    QList<bool> keep(images.size(), true);
+    int left = 0;
+    for (qsizetype k = 0; k < images.size(); ++k) {
+        const QString src = images[k].format.name();
+        if (!budget || !sizes.value(src).isValid() || !src.startsWith(kPluginFile))
+            continue;
+        if (!budget->embedded.contains(src)) {
+            budget->embedded.insert(src);
+            continue;
+        }
+        const qint64 cost = byteCounts.value(src);
+        if (budget->repeatBytesLeft >= cost) {
+            budget->repeatBytesLeft -= cost;
+        } else {
+            keep[k] = false;
+            ++left;
+        }
+    }
+    if (left > 0)
+        problems << u"рисунки, повторённые в тексте много раз, перенесены не все: "_qs + QString::number(left)
+                        + u" повторов сверх "_qs + QString::number(PictureBudget().repeatBytesLeft >> 20)
+                        + u" МБ на весь банк убраны"_qs;
     // From the end, so that removing a picture leaves the places of the earlier ones.
     QTextCursor cursor(&doc);
-    for (auto it = images.crbegin(); it != images.crend(); ++it) {
+    for (qsizetype k = images.size() - 1; k >= 0; --k) {
+        const ImageFragment *it = &images[k];
         const QSize size = sizes.value(it->format.name());
         cursor.setPosition(it->position);
         cursor.setPosition(it->position + it->length, QTextCursor::KeepAnchor);
-        if (!size.isValid()) {
+        if (!size.isValid() || !keep[k]) {
             cursor.removeSelectedText(); // a picture that is not there leaves no empty frame
             continue;
         }
@@ -180,6 +336,57 @@ void toDocument(const bank::Text &text, const QList<bank::File> &more, QTextDocu
         if (format != it->format)
             cursor.setCharFormat(format);
     }
+}
+
+int estimatedHeight(const QTextDocument &doc, int width, int enough)
+{
+    QHash<QString, QFontMetricsF> metrics;
+    auto metricsOf = [&](const QFont &font) -> const QFontMetricsF & {
+        const QString key = font.key();
+        auto it = metrics.find(key);
+        if (it == metrics.end())
+            it = metrics.insert(key, QFontMetricsF(font));
+        return *it;
+    };
+    const QFont base = doc.defaultFont();
+    double height = 2 * doc.documentMargin();
+    for (QTextBlock block = doc.begin(); block.isValid() && height <= enough; block = block.next()) {
+        const QTextBlockFormat bf = block.blockFormat();
+        double line = metricsOf(base).lineSpacing();
+        double textWidth = 0;
+        double pictures = 0;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QTextCharFormat cf = f.charFormat();
+            if (cf.isImageFormat()) {
+                const QTextImageFormat img = cf.toImageFormat();
+                QSizeF size(img.width(), img.height());
+                if (size.width() <= 0 || size.height() <= 0) {
+                    const QImage image = doc.resource(QTextDocument::ImageResource, QUrl(img.name())).value<QImage>();
+                    const QVariant data = doc.resource(QTextDocument::ImageResource, QUrl(img.name()));
+                    QSize s = image.size();
+                    if (s.isEmpty() && data.userType() == QMetaType::QByteArray) {
+                        QBuffer buffer;
+                        buffer.setData(data.toByteArray());
+                        s = QImageReader(&buffer).size();
+                    }
+                    size = QSizeF(s);
+                }
+                pictures += size.height() * f.length();
+                textWidth += std::min<double>(size.width(), width) * f.length();
+                continue;
+            }
+            QFont font = cf.font();
+            if (!cf.hasProperty(QTextFormat::FontPointSize) && !cf.hasProperty(QTextFormat::FontPixelSize))
+                font.setPointSizeF(base.pointSizeF());
+            const QFontMetricsF &m = metricsOf(font);
+            line = std::max(line, m.lineSpacing());
+            textWidth += 1.15 * m.averageCharWidth() * f.length();
+        }
+        const double lines = std::max(1.0, std::ceil(textWidth / std::max(1, width)));
+        height += lines * line + pictures + bf.topMargin() + bf.bottomMargin();
+    }
+    return int(std::ceil(height));
 }
 
 QString plainText(const QTextDocument &doc)

@@ -46,8 +46,12 @@ public:
     }
     void key(const QString &key, QString value)
     {
-        // A line break inside a value would split it into lines the reader sees as other keys.
-        value.replace(u'\r', u' ').replace(u'\n', u' ');
+        // A line break inside a value would split it into lines the reader sees as other keys;
+        // no other control character (a NUL of a broken bank) belongs in an INI file either.
+        for (QChar &c : value) {
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                c = u' ';
+        }
         m_text += key + u'=' + value + u"\r\n"_qs;
     }
     bool isEmpty() const { return m_text.isEmpty(); }
@@ -141,8 +145,10 @@ bool ImportWriter::write(const QString &categoryFolder, const QString &folderNam
             if ((part == 0 || !q.rtf[part].isEmpty()) && !writeFile(textPath(folder, n, part), q.rtf[part], error))
                 return false;
         }
-        if (progress)
-            progress();
+        if (progress && !progress()) {
+            *error = u"Импорт прерван"_qs;
+            return false;
+        }
     }
     // The records last: until test.ini names them, the folder is an empty test.
     syncToDisk(folder);

@@ -18,8 +18,8 @@
 class ImportWriter
 {
 public:
-    // Called after each question's texts are written.
-    using Progress = std::function<void()>;
+    // Called after each question's texts are written; false stops the writing (an error).
+    using Progress = std::function<bool()>;
 
     // Creates categoryFolder/folderName with the questions as records 01, 02, ... (at most 99).
     static bool write(const QString &categoryFolder, const QString &folderName, const QString &description,

@@ -69,19 +69,32 @@ bank::ReadError MoodleXmlReader::read(const QByteArray &bytes, bank::Bank &bank)
     m_xml.clear();
     m_xml.addData(bytes);
     m_category.clear();
-    if (m_xml.readNextStartElement()) {
+    m_stopped = false;
+    while (!m_xml.atEnd() && !m_xml.isStartElement()) {
+        m_xml.readNext();
+        if (m_xml.isDTD() && !m_xml.entityDeclarations().isEmpty()) {
+            const int line = int(m_xml.lineNumber());
+            return {u"строка "_qs + QString::number(line)
+                        + u": в файле объявлены сущности (<!ENTITY>); в банках Moodle XML их не бывает, "
+                          "такой файл не читается"_qs,
+                    line};
+        }
+    }
+    if (m_xml.isStartElement()) {
         if (m_xml.name() != u"quiz") {
             return {u"корневой элемент <"_qs + m_xml.name().toString() + u">, строка "_qs
                         + QString::number(m_xml.lineNumber()) + u": это не банк Moodle XML (нужен <quiz>)"_qs,
                     int(m_xml.lineNumber())};
         }
-        while (m_xml.readNextStartElement()) {
+        while (!m_stopped && m_xml.readNextStartElement()) {
             if (m_xml.name() == u"question")
                 readQuestion(bank);
             else
                 m_xml.skipCurrentElement();
         }
     }
+    if (m_stopped)
+        return {u"чтение прервано"_qs, int(m_xml.lineNumber())};
     if (m_xml.hasError()) {
         const int line = int(m_xml.lineNumber());
         const QString element = elementAtError(bytes);
@@ -172,8 +185,12 @@ void MoodleXmlReader::readQuestion(bank::Bank &bank)
         }
         q.text.text += u"<br>"_qs + img;
     }
-    if (!m_xml.hasError())
+    if (m_xml.hasError())
+        return;
+    if (!m_sink)
         bank.questions << q;
+    else if (!m_sink(std::move(q)))
+        m_stopped = true;
 }
 
 bank::Text MoodleXmlReader::readText(bank::Question &q)
@@ -225,9 +242,7 @@ void MoodleXmlReader::readAnswer(bank::Question &q)
         } else if (name == u"file") {
             readFile(q, answer.text);
         } else if (name == u"feedback") {
-            answer.feedback = readText(q);
-            if (!answer.feedback.isEmpty())
-                q.hasFeedback = true;
+            answer.feedback = readText(q); // the import decides whether it is carried
         } else if (name == u"tolerance") {
             answer.tolerance = std::abs(m_xml.readElementText().trimmed().toDouble());
         } else {

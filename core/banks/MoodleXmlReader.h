@@ -6,17 +6,25 @@
 // elements of each text (and from Moodle 1.9's <image_base64>). A file that is not well-formed
 // XML, or whose root is not <quiz>, is refused with the element and line of the first error.
 // Problems inside one question (a picture whose base64 is broken) are kept with the question,
-// with their element and line, for the import to report.
+// with their element and line, for the import to report. A document type that declares
+// entities is refused: Moodle never writes one, and its expansion is how a small file asks for
+// gigabytes.
 
 #include "banks/Bank.h"
 
 #include <QByteArray>
 #include <QXmlStreamReader>
+#include <functional>
 
 class MoodleXmlReader
 {
 public:
+    // Each question as it is read; false stops the reading. Without a sink they go into the bank.
+    using Sink = std::function<bool(bank::Question &&)>;
+    void setSink(Sink sink) { m_sink = std::move(sink); }
+
     bank::ReadError read(const QByteArray &bytes, bank::Bank &bank);
+    qint64 position() const { return m_xml.characterOffset(); }
 
 private:
     void readQuestion(bank::Bank &bank);
@@ -30,4 +38,6 @@ private:
 
     QXmlStreamReader m_xml;
     QString m_category;
+    Sink m_sink;
+    bool m_stopped = false;
 };

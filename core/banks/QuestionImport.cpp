@@ -35,7 +35,10 @@ QString shortText(const QString &s, int n = 60)
 class Mapper
 {
 public:
-    Mapper(const bank::Question &q, ImportedQuestion &out) : m_q(q), m_out(out), m_r(out.record) {}
+    Mapper(const bank::Question &q, ImportedQuestion &out, BankText::PictureBudget *budget)
+        : m_q(q), m_out(out), m_r(out.record), m_budget(budget)
+    {
+    }
 
     void run();
 
@@ -68,8 +71,32 @@ private:
     const bank::Question &m_q;
     ImportedQuestion &m_out;
     QuestionRecord &m_r;
+    BankText::PictureBudget *m_budget;
     QList<bank::File> m_files; // every file of the question, for references across its texts
+    bool m_feedbackCarried = false; // the answers' feedback became their descriptions
 };
+
+// The longest text of the question, for the bound on text length.
+qsizetype longestText(const bank::Question &q)
+{
+    qsizetype n = q.text.text.size();
+    for (const bank::Answer &a : q.answers)
+        n = std::max({n, a.text.text.size(), a.feedback.text.size()});
+    for (const bank::Subquestion &s : q.subquestions)
+        n = std::max({n, s.text.text.size(), s.answer.size()});
+    return std::max(n, q.responseTemplate.text.size());
+}
+
+// An answer's feedback as its description: plain text, line breaks as line marks.
+QString description(const QString &plain)
+{
+    QString d = plain.trimmed();
+    d.replace(u"\r\n"_qs, u"\n"_qs).replace(u'\r', u'\n');
+    QStringList lines = d.split(u'\n');
+    for (QString &l : lines)
+        l = l.simplified();
+    return lines.join(QChar(0xAE)).left(kDescriptionLength).trimmed();
+}
 
 void Mapper::run()
 {
@@ -79,6 +106,14 @@ void Mapper::run()
     for (const bank::Subquestion &s : m_q.subquestions)
         m_files += s.text.files;
     m_files += m_q.responseTemplate.files;
+
+    if (m_budget)
+        m_budget->embedded.clear();
+    if (longestText(m_q) > QuestionImport::kMaxTextLength) {
+        skip(u"текст вопроса или ответа длиннее "_qs + QString::number(QuestionImport::kMaxTextLength >> 20)
+             + u" млн знаков: такой вопрос не переносится"_qs);
+        return;
+    }
 
     static const QStringList notCarried{
         u"description"_qs, u"cloze"_qs, u"multianswer"_qs, u"calculated"_qs, u"calculatedsimple"_qs,
@@ -125,7 +160,10 @@ void Mapper::run()
     if (vpr.size() < 3)
         vpr = plain.simplified().left(kDescriptionLength).trimmed();
     m_r.vpr = vpr.size() < 3 ? kNoDescription : vpr;
-    if (m_q.hasFeedback)
+    bool answerFeedback = false;
+    for (const bank::Answer &a : m_q.answers)
+        answerFeedback = answerFeedback || !a.feedback.isEmpty();
+    if (m_q.hasFeedback || (answerFeedback && !m_feedbackCarried))
         warn(u"отзывы на ответы (feedback) не переносятся"_qs);
     if (m_q.hidden)
         warn(u"вопрос скрыт в банке: он перенесён в резерв (статус «-»)"_qs);
@@ -149,7 +187,7 @@ QByteArray Mapper::rtf(const bank::Text &text, const QString &part, QString *pla
 {
     BankDocument doc;
     QStringList problems;
-    BankText::toDocument(text, m_files, doc, problems);
+    BankText::toDocument(text, m_files, doc, problems, m_budget);
     for (const QString &p : problems)
         warn(part + u": "_qs + p);
     if (plain)
@@ -159,10 +197,16 @@ QByteArray Mapper::rtf(const bank::Text &text, const QString &part, QString *pla
     for (auto it = doc.allFormats().cbegin(); it != doc.allFormats().cend() && !pictures; ++it)
         pictures = it->isImageFormat();
     if (pictures || doc.blockCount() > 3 || doc.characterCount() > 200) {
-        doc.setTextWidth(kLayoutWidth);
-        const int needed = int(std::ceil(doc.size().height())) + 8 + extra;
+        // Laid out only when the estimate says it fits the tallest box: a long text or one long
+        // word takes the tallest box without the layout, whose time grows faster than the text.
+        constexpr int kTallest = 500;
+        int needed = BankText::estimatedHeight(doc, kLayoutWidth, kTallest) + 8 + extra;
+        if (needed <= kTallest) {
+            doc.setTextWidth(kLayoutWidth);
+            needed = int(std::ceil(doc.size().height())) + 8 + extra;
+        }
         if (needed > defaultHeight)
-            *height = std::min(needed, 500);
+            *height = std::min(needed, kTallest);
     }
     return RtfWriter().write(&doc);
 }
@@ -241,8 +285,17 @@ void Mapper::choice()
         return;
     }
     m_r.cnt = QString::number(kept.size());
-    for (int k = 1; k <= int(kept.size()); ++k)
-        setAnswer(k, answers[kept[k - 1]].text);
+    for (int k = 1; k <= int(kept.size()); ++k) {
+        const bank::Answer &a = answers[kept[k - 1]];
+        setAnswer(k, a.text);
+        // The answer's feedback is what the report's analysis says of it: its description.
+        if (!a.feedback.isEmpty()) {
+            const QString d = description(plainOf(a.feedback));
+            if (!d.isEmpty())
+                m_r.otv[k - 1] = d;
+        }
+    }
+    m_feedbackCarried = true;
     const int grade = points(m_q.defaultGrade);
 
     if (!m_q.single) {
@@ -527,7 +580,7 @@ void Mapper::essay()
 
 } // namespace
 
-ImportedQuestion QuestionImport::map(const bank::Question &question)
+ImportedQuestion QuestionImport::map(const bank::Question &question, BankText::PictureBudget *budget)
 {
     ImportedQuestion out;
     out.location = question.location;
@@ -536,7 +589,7 @@ ImportedQuestion QuestionImport::map(const bank::Question &question)
         static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
         out.title = shortText(QString(question.text.text).remove(tags));
     }
-    Mapper(question, out).run();
+    Mapper(question, out, budget).run();
     return out;
 }
 

@@ -32,10 +32,18 @@ struct ImportedQuestion
     std::array<QByteArray, 9> rtf; // 0 the question, 1..8 the answers; empty: no file
 };
 
+namespace BankText {
+struct PictureBudget;
+}
+
 class QuestionImport
 {
 public:
-    static ImportedQuestion map(const bank::Question &question);
+    // The longest text taken from a bank, in characters; a question with a longer one is skipped.
+    static constexpr qsizetype kMaxTextLength = 32LL * 1024 * 1024;
+
+    // budget: what is left for repeated pictures in the whole import (none: no bound).
+    static ImportedQuestion map(const bank::Question &question, BankText::PictureBudget *budget = nullptr);
 
     // "«name» (строка 12)", the way messages name a question.
     static QString label(const ImportedQuestion &q);

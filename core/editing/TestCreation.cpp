@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace TestCreation {
 
@@ -40,10 +41,22 @@ QString proposedFolderName(const QString &description)
     return Translit::transliterate(description);
 }
 
+QString cleanFolderName(const QString &entry)
+{
+    QString text = entry;
+    text.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    QString name = Translit::cleanFolderName(text);
+    static const QRegularExpression reserved(QStringLiteral("^(con|prn|aux|nul|com[1-9]|lpt[1-9])$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (reserved.match(name).hasMatch())
+        name += u'_';
+    return name;
+}
+
 Result createCategory(const QString &testsDir, const QString &entry)
 {
     Result r;
-    const QString name = Translit::cleanFolderName(entry);
+    const QString name = cleanFolderName(entry);
     if (name.isEmpty())
         return r;
     const QString folder = withSeparator(QDir(testsDir).filePath(name));
@@ -64,7 +77,7 @@ Result createCategory(const QString &testsDir, const QString &entry)
 Result createTest(const QString &categoryFolder, const QString &description, const QString &entry)
 {
     Result r;
-    const QString name = Translit::cleanFolderName(entry);
+    const QString name = cleanFolderName(entry);
     if (name.isEmpty())
         return r;
     const QString folder = withSeparator(QDir(categoryFolder).filePath(name));

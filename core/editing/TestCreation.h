@@ -4,7 +4,7 @@
 #include <QString>
 
 // Categories are sub-folders of the tests folder; a test is a sub-folder of a category that
-// holds test.ini. Typed folder names go through one cleaning rule (Translit::cleanFolderName);
+// holds test.ini. Typed folder names go through one cleaning rule (cleanFolderName below);
 // a test's proposed folder name is its description transliterated.
 namespace TestCreation {
 
@@ -20,6 +20,10 @@ struct Result
 QString cleanDescription(const QString &entry);
 // The folder name proposed for a test with this description.
 QString proposedFolderName(const QString &description);
+// A typed or proposed folder name by the cleaning rule, made valid on Windows too, where tests
+// folders are shared: control characters (a tab, a newline) go, and a name Windows keeps for a
+// device (CON, PRN, AUX, NUL, COM1..COM9, LPT1..LPT9, in any case) gets "_" after it.
+QString cleanFolderName(const QString &entry);
 
 // The category typed as `entry` in the tests folder. An entry that cleans to nothing gives no
 // message; otherwise the message is the refusal or "Категория создана. ...".
@@ -38,5 +42,10 @@ inline constexpr const char16_t *kCategoryPrompt = u"Неприемлемые с
 inline constexpr const char16_t *kFolderCaption = u"Введите имя папки нового теста";
 inline constexpr const char16_t *kFolderPrompt = u"Неприемлемые символы * / \\ | ? < > \" : . ";
 inline constexpr const char16_t *kNotCreated = u"Ошибка! Новый тест не создан!";
+
+// The longest description and folder name kept (longer entries are cut), which the input boxes
+// are sized for.
+inline constexpr int kDescriptionLength = 80;
+inline constexpr int kFolderNameLength = 40;
 
 } // namespace TestCreation

@@ -154,8 +154,8 @@ void TestBankImport::categoryFolder_data()
     QTest::newRow("given with a trailing slash") << "Химия/" << "Химия/bank";
     QTest::newRow("existing one in other letters") << "ФИЗИКА" << "Физика/bank";
     QTest::newRow("name the editor refuses") << "Химия: 9 класс"
-        << "Неприемлемое имя категории «Химия: 9 класс»: в нём не должно быть символов * / \\ | ? < > \" : . "
-           "и пробелов по краям";
+        << "Неприемлемое имя категории «Химия: 9 класс»: в нём не должно быть символов * / \\ | ? < > \" : ., "
+           "управляющих символов, пробелов по краям, и оно не может быть именем устройства Windows (CON, NUL, COM1...)";
     QTest::newRow("inside a missing folder") << "Нет/Химия" << "Папка категории не найдена и не может быть создана: %1/Нет/Химия";
 }
 

@@ -115,8 +115,10 @@ void TestGiftReader::formatsAndFeedback()
     QCOMPARE(q.answers[0].text.text, u"<ответ>"_qs);
     QCOMPARE(q.answers[1].text.format, bank::TextFormat::Markdown);
     QCOMPARE(bank.questions[1].text.format, bank::TextFormat::MoodleAuto);
-    QVERIFY(bank.questions[1].hasFeedback);
-    QVERIFY(!bank.questions[2].hasFeedback);
+    // An answer's feedback stays with the answer: the import makes it the answer's description.
+    QCOMPARE(bank.questions[1].answers[0].feedback.text, u"отзыв"_qs);
+    QVERIFY(!bank.questions[1].hasFeedback);
+    QVERIFY(bank.questions[2].answers[0].feedback.isEmpty());
     QCOMPARE(bank.questions[3].text.format, bank::TextFormat::Markdown);
     QCOMPARE(bank.questions[3].name, u"T"_qs);
 }

@@ -75,7 +75,8 @@ void TestMoodleXmlReader::everyElement()
     QCOMPARE(mc.answers.size(), 3);
     QCOMPARE(mc.answers[2].fraction, -100.0);
     QCOMPARE(mc.answers[1].text.text, u"Двояковыпуклая"_qs);
-    QVERIFY(mc.hasFeedback);
+    QCOMPARE(mc.answers[2].feedback.text, u"Нет!"_qs); // kept with its answer, not a question's feedback
+    QVERIFY(!mc.hasFeedback);
     QCOMPARE(mc.location, u"<question type=\"multichoice\">, строка 4"_qs);
 
     const bank::Question &match = bank.questions[1];
