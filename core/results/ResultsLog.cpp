@@ -1,20 +1,21 @@
 #include "results/ResultsLog.h"
 
 #include "files/Cp1251.h"
+#include "results/SafeWrite.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <limits>
 #include <numeric>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,19 +32,38 @@ QString cleanField(const QString &field)
     return f.isEmpty() ? QStringLiteral("-") : f;
 }
 
-bool writeOnce(int fd, const QByteArray &bytes, QString *error)
+bool writeAt(int fd, const QByteArray &bytes, qint64 at)
 {
-    // One write() of the whole record: with O_APPEND the system places it at the end in one
-    // piece, so records of other workstations never land inside it.
-    ssize_t n;
-    do {
-        n = ::write(fd, bytes.constData(), size_t(bytes.size()));
-    } while (n < 0 && errno == EINTR);
-    if (n == bytes.size())
-        return true;
-    if (error)
-        *error = n < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("Диск заполнен");
-    return false;
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::pwrite(fd, p, size_t(left), off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        p += n;
+        at += n;
+        left -= n;
+    }
+    return true;
+}
+
+bool readAt(int fd, QByteArray &into, qint64 at)
+{
+    qsizetype done = 0;
+    while (done < into.size()) {
+        const ssize_t n = ::pread(fd, into.data() + done, size_t(into.size() - done), off_t(at + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
 }
 
 qint64 openFileSize(int fd)
@@ -181,36 +201,55 @@ QByteArray ResultsLog::recordBytes(const Record &r)
     return cp1251::encode(text);
 }
 
-bool ResultsLog::append(const QString &path, const Record &record, QString *error)
+bool ResultsLog::append(const QString &path, const Record &record, QString *error, int *code)
 {
-    const QByteArray bytes = recordBytes(record);
-    {
-        QFile created(path);
-        if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-            return writeOnce(created.handle(), header() + bytes, error);
-        if (!QFileInfo::exists(path)) {
-            if (error)
-                *error = created.errorString();
-            return false;
+    const QByteArray name = QFile::encodeName(path);
+    int err = 0;
+    const auto fail = [&](int fd, qint64 cutTo) {
+        err = err ? err : errno;
+        if (fd >= 0) {
+            if (cutTo >= 0)
+                ::ftruncate(fd, off_t(cutTo));
+            ::close(fd);
+        }
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(err));
+        if (code)
+            *code = err;
+        return false;
+    };
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return fail(-1, -1);
+    qint64 size = openFileSize(fd);
+    if (size < 0)
+        return fail(fd, -1);
+    if (size == 0)
+        SafeWrite::shareFile(fd, QFileInfo(path).absolutePath());
+    if (size > 0) {
+        QByteArray tail(std::min<qint64>(size, 64 * 1024), Qt::Uninitialized);
+        if (!readAt(fd, tail, size - tail.size()))
+            return fail(fd, -1);
+        const qint64 end = SafeWrite::wholeLogEnd(tail, size);
+        if (end < size) {
+            if (::ftruncate(fd, off_t(end)) != 0)
+                return fail(fd, -1);
+            size = end;
         }
     }
-    // Another workstation has created the file (perhaps a moment ago).
-    QFile log(path);
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        if (error)
-            *error = log.errorString();
-        return false;
+    // The file's creator writes the header with its record; an empty file is one whose
+    // creator failed or died before writing, and gets the header from here.
+    const QByteArray bytes = (size == 0 ? header() : QByteArrayLiteral("\r\n")) + recordBytes(record);
+    if (!writeAt(fd, bytes, size) || ::fdatasync(fd) != 0)
+        return fail(fd, size);
+    // Read back: a client that put the bytes elsewhere, or lost some, is found out here.
+    QByteArray back(bytes.size(), Qt::Uninitialized);
+    if (openFileSize(fd) != size + bytes.size() || !readAt(fd, back, size) || back != bytes) {
+        err = EIO;
+        return fail(fd, size);
     }
-    // Its creator writes the header and its record in one write right after creating it;
-    // wait for that, or the header would land after this record. A creator that died in
-    // between leaves an empty file, which then gets the header from here.
-    QDeadlineTimer deadline(2000);
-    qint64 size = openFileSize(log.handle());
-    while (size == 0 && !deadline.hasExpired()) {
-        QThread::msleep(2);
-        size = openFileSize(log.handle());
-    }
-    return writeOnce(log.handle(), size == 0 ? header() + bytes : "\r\n" + bytes, error);
+    ::close(fd);
+    return true;
 }
 
 // --- errors ---
@@ -244,6 +283,8 @@ QString ResultsLog::Error::detail() const
         return at + QStringLiteral("строка должна начинаться с \">>\"");
     case ErrorKind::ExtraLine:
         return at + QStringLiteral("лишняя строка в записи");
+    case ErrorKind::CutShort:
+        return at + QStringLiteral("запись оборвана: строк %1, должно быть 5").arg(fields);
     }
     return QString();
 }
@@ -262,6 +303,8 @@ struct ResultsLog::Reader
     bool inTable = false;
     int index = 0; // line of the current record
     int lineNo = 0;
+    int recordLine = 0;    // the file's line where the current record began
+    bool skipping = false; // after a damaged record: looking for the next one
     int nextNumber = 1;
 };
 
@@ -412,14 +455,33 @@ bool ResultsLog::roomFor(qint64 bytes) const
     return m_text.size() + bytes <= qint64(std::numeric_limits<quint32>::max());
 }
 
-// Reads whole lines (the last one may lack its line end) by the results table's rules.
+namespace {
+
+// Whether a line can be the first line of a record: a two-digit CompID, then five fields.
+bool startsRecord(QByteArrayView line)
+{
+    if (line.size() < 3 || line[2] != kBulletByte || !std::isdigit(uchar(line[0])) || !std::isdigit(uchar(line[1])))
+        return false;
+    std::array<qsizetype, 5> ends;
+    return splitFields(line, ends) == 5;
+}
+
+} // namespace
+
+// Reads whole lines (the last one may lack its line end) by the results table's rules. A
+// damaged record is told (the first one only) and skipped: reading goes on at the next empty
+// line or at a line that starts a record, since a record cut off in the middle of a line has
+// the next one right after it.
 template<class Sink>
 bool ResultsLog::parse(Reader &st, QByteArrayView lines, Error &err, Sink &sink)
 {
-    auto fail = [&](ErrorKind kind) {
-        err.kind = kind;
-        err.line = st.lineNo;
-        return false;
+    auto damaged = [&](ErrorKind kind, int line, int fields = 0, int expected = 0) {
+        if (!err) {
+            err.kind = kind;
+            err.line = line;
+            err.fields = fields;
+            err.expected = expected;
+        }
     };
 
     const char *const data = lines.data();
@@ -439,54 +501,85 @@ bool ResultsLog::parse(Reader &st, QByteArrayView lines, Error &err, Sink &sink)
             continue;
         }
         if (line.isEmpty()) {
+            if (!st.skipping && st.index > 0 && st.index < 5)
+                damaged(ErrorKind::CutShort, st.recordLine, st.index);
             st.index = 0;
+            st.skipping = false;
             continue;
         }
-        // Record lines 1, 4 and 5 fill columns 1..5, 6..10 and 11..13.
-        int want = 0, first = 0;
-        switch (st.index) {
-        case 0:
-            sink.row(st.nextNumber++);
-            if (line.size() < 3 || line[2] != kBulletByte)
-                return fail(ErrorKind::CompId);
-            want = 5;
-            first = 1;
-            break;
-        case 1:
-        case 2:
-            if (!line.startsWith(">>"))
-                return fail(ErrorKind::NotSaveLine);
-            break;
-        case 3:
-            want = 5;
-            first = 6;
-            break;
-        case 4:
-            want = 3;
-            first = 11;
-            break;
-        default:
-            return fail(ErrorKind::ExtraLine);
+        if (st.skipping) {
+            if (!startsRecord(line))
+                continue;
+            st.skipping = false;
+            st.index = 0;
         }
-        if (want > 0) {
-            std::array<qsizetype, 5> ends;
-            const int n = splitFields(line, ends);
-            if (n < 0)
-                return fail(ErrorKind::EmptyField);
-            if (n != want) {
-                err.fields = n;
-                err.expected = want;
-                return fail(ErrorKind::FieldCount);
+        // A line that fails the record's rules: the record is damaged. When that line can
+        // start a record, the damaged one was cut off and this one begins.
+        const auto fail = [&](ErrorKind kind, int fields = 0, int expected = 0) {
+            damaged(kind, st.lineNo, fields, expected);
+            if (st.index > 0 && startsRecord(line))
+                return true;
+            st.skipping = true;
+            return false;
+        };
+        for (bool again = true; again;) {
+            again = false;
+            // Record lines 1, 4 and 5 fill columns 1..5, 6..10 and 11..13.
+            int want = 0, first = 0;
+            bool bad = false;
+            switch (st.index) {
+            case 0:
+                sink.row(st.nextNumber++);
+                st.recordLine = st.lineNo;
+                if (line.size() < 3 || line[2] != kBulletByte) {
+                    fail(ErrorKind::CompId);
+                    bad = true;
+                    break;
+                }
+                want = 5;
+                first = 1;
+                break;
+            case 1:
+            case 2:
+                if (!line.startsWith(">>")) {
+                    again = fail(ErrorKind::NotSaveLine);
+                    bad = true;
+                }
+                break;
+            case 3:
+                want = 5;
+                first = 6;
+                break;
+            case 4:
+                want = 3;
+                first = 11;
+                break;
+            default:
+                again = fail(ErrorKind::ExtraLine);
+                bad = true;
+                break;
             }
-            std::array<QByteArrayView, 5> fields;
-            qsizetype start = 0;
-            for (int f = 0; f < want; ++f) {
-                fields[f] = line.sliced(start, ends[f] - start);
-                start = ends[f] + 1;
+            if (!bad && want > 0) {
+                std::array<qsizetype, 5> ends;
+                const int n = splitFields(line, ends);
+                if (n < 0 || n != want) {
+                    again = n < 0 ? fail(ErrorKind::EmptyField) : fail(ErrorKind::FieldCount, n, want);
+                    bad = true;
+                } else {
+                    std::array<QByteArrayView, 5> fields;
+                    qsizetype start = 0;
+                    for (int f = 0; f < want; ++f) {
+                        fields[f] = line.sliced(start, ends[f] - start);
+                        start = ends[f] + 1;
+                    }
+                    sink.fields(first, fields.data(), want);
+                }
             }
-            sink.fields(first, fields.data(), want);
+            if (again)
+                st.index = 0;
+            else if (!bad)
+                ++st.index;
         }
-        ++st.index;
     }
     return true;
 }

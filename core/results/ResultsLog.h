@@ -4,9 +4,9 @@
 // The file is Windows-1251 text with CR LF line ends: a header of seven lines ending with
 // "[TABLE]", then one five-line record per saved report, fields ended by the bullet "•"
 // (0x95), an empty line before every record but the first. Many workstations append to one
-// file: each record goes in with a single write to a file opened for appending, and the
-// file with its header is created exclusively, so no header is written twice and no two
-// records interleave.
+// file, and they take turns under the log's lock (ResultsStore::appendRecord): a record is
+// written whole at the end the file has, never through O_APPEND, which network file systems
+// do not all honour.
 //
 // Reading follows the results table's rules and never trusts the file: any bytes give rows
 // and at most one error with its line number, never a crash; files above kMaxFileSize are
@@ -45,8 +45,12 @@ public:
     // of line 1 would make the whole log unreadable from that record on, so they become
     // "·" and a blank; an empty field becomes "-" for the same reason.
     static QByteArray recordBytes(const Record &record);
-    // Logg: appends one record, creating the file with its header when it is missing.
-    static bool append(const QString &path, const Record &record, QString *error = nullptr);
+    // Logg: appends one record, creating the file with its header when it is missing. Call
+    // while holding the log's lock: a record cut short at the end (a full disk, a writer
+    // killed) is cut back first, the record is written at the end of the file, flushed to the
+    // disk and read back; one that did not land whole is cut back off again. On false,
+    // *error gets the system's message and *code its errno (EIO when the read-back differed).
+    static bool append(const QString &path, const Record &record, QString *error = nullptr, int *code = nullptr);
 
     enum class ErrorKind {
         None,
@@ -59,6 +63,7 @@ public:
         EmptyField,  // two bullets in a row, or a line that starts with one
         NotSaveLine, // record line 2 or 3 does not begin with ">>"
         ExtraLine,   // a sixth line in a record
+        CutShort,    // a record that ends (an empty line) before its fifth line
     };
 
     struct Error
@@ -77,8 +82,11 @@ public:
         QString detail() const;
     };
 
-    // Reads a log and appends its rows to the ones already here, numbering on. On an error
-    // the rows read before it stay (a record cut short keeps the cells it had).
+    // Reads a log and appends its rows to the ones already here, numbering on. A damaged
+    // record (cut short by a writer that died, wrong fields) is the error, with its line;
+    // it keeps the cells it had and reading goes on at the next record, so the rows after it
+    // are there too. Only the first error is told. The last record of the file may be short
+    // without an error: it may be being written right now.
     Error load(QByteArrayView bytes, const QString &fileName = QString());
     Error loadFile(const QString &path);
     void clear();

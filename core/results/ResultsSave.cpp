@@ -6,46 +6,26 @@
 #include "files/IniFile.h"
 #include "results/SafeWrite.h"
 #include "results/SaveFault.h"
+#include "results/ShareLock.h"
 #include "settings/TesterSettings.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QRandomGenerator>
-#include <QThread>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
-// A lock file beside a shared file, taken for one short rewrite or append. Short random
-// waits, since a whole class may queue; a lock that cannot be had in time (a stale one of a
-// computer that died) does not stop the save, and a folder where no lock can be made at all
-// (read-only, gone) is not waited for: the write itself then says why.
-class ShortLock
+// Why a shared file's lock could not be had: the folder refused it, or another computer
+// kept it for the whole wait.
+QString lockFailure(const ShareLock &lock, const QString &folder, const QString &lockPath)
 {
-public:
-    explicit ShortLock(const QString &path)
-        : m_lock(path)
-    {
-        m_lock.setStaleLockTime(10000);
-        const QDeadlineTimer deadline(5000);
-        while (!(m_held = m_lock.tryLock(0))) {
-            if (m_lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
-                break;
-            QThread::msleep(2 + QRandomGenerator::global()->bounded(8));
-        }
-    }
-    bool held() const { return m_held; }
-
-private:
-    QLockFile m_lock;
-    bool m_held = false;
-};
+    if (lock.error() != 0)
+        return SaveFault::diagnose(folder, SaveFault::reason(lock.error()), lock.error());
+    return QStringLiteral("файл занят другим компьютером (блокировка ") + QDir::toNativeSeparators(lockPath)
+        + QStringLiteral(" не снята за %1 с)").arg(ShareLock::kWaitMs / 1000);
+}
 
 QString native(const QString &path)
 {
@@ -57,15 +37,6 @@ QString reportLine(const QString &reportPath)
     return QStringLiteral(">>Сохранение в файл: ") + native(reportPath);
 }
 
-void syncFile(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fdatasync(fd);
-        ::close(fd);
-    }
-}
-
 // Whether the log holds `line` as a whole line.
 bool logHoldsLine(const QString &logPath, const QString &line)
 {
@@ -75,7 +46,7 @@ bool logHoldsLine(const QString &logPath, const QString &line)
     return file.readAll().contains("\r\n" + cp1251::encode(line) + "\r\n");
 }
 
-const QString kRetry = QStringLiteral("\r\n\r\nРезультат не потерян: устраните причину и нажмите \"Сохранить\" еще раз.");
+const QString kRetry = ResultsStore::retryText();
 
 // TryMkDir, telling which folder failed and why.
 bool makeFolders(const ResultsStore::Location &where, const QString &testFolder, QString *failed, QString *why)
@@ -103,6 +74,11 @@ bool makeFolders(const ResultsStore::Location &where, const QString &testFolder,
 }
 
 } // namespace
+
+QString ResultsStore::retryText()
+{
+    return QStringLiteral("\r\n\r\nРезультат не потерян: устраните причину и нажмите \"Сохранить\" еще раз.");
+}
 
 ResultsStore::SaveResult ResultsStore::save(const SaveRequest &request, const ReportWriter &report)
 {
@@ -193,7 +169,13 @@ ResultsStore::SaveResult ResultsStore::save(const SaveRequest &request, const Re
 bool ResultsStore::raiseDayCounter(const Location &where, int compId, int atLeast, QString *reason)
 {
     const QString path = where.counterPath();
-    ShortLock lock(path + QStringLiteral(".lock"));
+    const QString lockPath = path + QStringLiteral(".lock");
+    ShareLock lock(lockPath);
+    if (!lock.held()) {
+        if (reason)
+            *reason = lockFailure(lock, where.testResultDir(), lockPath);
+        return false;
+    }
     // Other computers' keys are rewritten with ours: a file that is there but cannot be
     // read must not be replaced by one with our key alone.
     QFile probe(path);
@@ -205,14 +187,7 @@ bool ResultsStore::raiseDayCounter(const Location &where, int compId, int atLeas
     probe.close();
     if (readDayCounter(where, compId) >= atLeast)
         return true;
-    QString error;
-    if (IniFile::write(path, u"MAIN", counterKey(compId), QString::number(atLeast), &error)) {
-        SafeWrite::syncFolder(where.testResultDir());
-        return true;
-    }
-    if (reason)
-        *reason = SaveFault::diagnose(where.testResultDir(), error);
-    return false;
+    return writeCounter(where, compId, atLeast, reason);
 }
 
 bool ResultsStore::logHasReport(const QString &logPath, const QString &reportPath)
@@ -224,33 +199,43 @@ bool ResultsStore::appendRecord(const QString &logPath, const ResultsLog::Record
                                 QString *reason)
 {
     const QString dayDir = QFileInfo(logPath).absolutePath();
-    ShortLock lock(logPath + QStringLiteral(".lock"));
-    // Only the lock's holder may judge the end of the log: without it, the bytes of another
-    // computer's append in progress would look like a record cut short.
-    if (lock.held()) {
-        SafeWrite::trimLog(logPath);
-        // An empty log is never whole (its creator writes the header with its record):
-        // made by an append that failed on a full disk, it would keep the next one waiting.
-        if (QFileInfo::exists(logPath) && QFileInfo(logPath).size() == 0)
-            QFile::remove(logPath);
+    const QString lockPath = logPath + QStringLiteral(".lock");
+    // Never without the lock: only its holder may judge the end of the log (the bytes of
+    // another computer's append in progress would look like a record cut short), and two
+    // writers at once would put their records at the same end.
+    ShareLock lock(lockPath);
+    if (!lock.held()) {
+        if (reason)
+            *reason = lockFailure(lock, dayDir, lockPath);
+        return false;
     }
     if (skipIfLogged && logHoldsLine(logPath, record.saveLines.section(QStringLiteral("\r\n"), 0, 0)))
         return true;
     const bool existed = QFileInfo::exists(logPath);
     QString error;
-    if (ResultsLog::append(logPath, record, &error)) {
-        syncFile(logPath);
+    int code = 0;
+    if (ResultsLog::append(logPath, record, &error, &code)) {
         if (!existed)
             SafeWrite::syncFolder(dayDir);
         return true;
     }
-    // Cut back what the failed append left: half a record on a full disk, or an empty file.
-    if (lock.held()) {
-        SafeWrite::trimLog(logPath);
-        if (!existed && QFileInfo(logPath).size() == 0)
-            QFile::remove(logPath);
-    }
+    // An empty log is never whole (its creator writes the header with its record): made by an
+    // append that failed, it is taken away.
+    if (!existed && QFileInfo(logPath).size() == 0)
+        QFile::remove(logPath);
     if (reason)
-        *reason = SaveFault::diagnose(dayDir, error);
+        *reason = SaveFault::diagnose(dayDir, error, code);
+    return false;
+}
+
+bool ResultsStore::writeCounter(const Location &where, int compId, int value, QString *reason)
+{
+    IniFile ini(where.counterPath());
+    ini.writeString(u"MAIN", counterKey(compId), QString::number(value));
+    int err = 0;
+    if (SafeWrite::replace(where.counterPath(), ini.toBytes(), &err))
+        return true;
+    if (reason)
+        *reason = SaveFault::diagnose(where.testResultDir(), SaveFault::reason(err), err);
     return false;
 }

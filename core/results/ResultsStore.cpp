@@ -2,15 +2,14 @@
 
 #include "files/DateText.h"
 #include "files/IniFile.h"
+#include "results/SafeWrite.h"
+#include "results/SaveFault.h"
+#include "results/ShareLock.h"
 #include "settings/TesterSettings.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QRandomGenerator>
-#include <QThread>
 
 namespace {
 
@@ -23,7 +22,7 @@ bool plainName(const QString &name)
 bool ensureDir(const QString &dir)
 {
     // Another computer may make the same folder at the same moment: its mkdir winning is fine.
-    if (QFileInfo(dir).isDir() || QDir().mkdir(dir))
+    if (QFileInfo(dir).isDir() || SafeWrite::makeFolder(dir))
         return true;
     QFileInfo again(dir);
     again.setCaching(false);
@@ -107,16 +106,15 @@ int ResultsStore::readDayCounter(const Location &where, int compId)
 bool ResultsStore::writeDayCounter(const Location &where, int compId, int value, QString *error)
 {
     // Computers that save the same test at once each rewrite result.ini for their own key;
-    // without a lock one rewrite can replace the file another has just written, and the
-    // lost key would later send that computer onto an existing report's name. A lock that
-    // cannot be had in time (a stale one from a machine that died) does not stop the save.
-    QLockFile lock(where.counterPath() + QStringLiteral(".lock"));
-    lock.setStaleLockTime(10000);
-    // Short random waits instead of the lock's own doubling ones: a whole class may queue.
-    QDeadlineTimer deadline(5000);
-    while (!lock.tryLock(0) && !deadline.hasExpired())
-        QThread::msleep(2 + QRandomGenerator::global()->bounded(8));
-    return IniFile::write(where.counterPath(), u"MAIN", counterKey(compId), QString::number(value), error);
+    // without the lock one rewrite can replace the file another has just written, and the
+    // lost key would later send that computer onto an existing report's name.
+    ShareLock lock(where.counterPath() + QStringLiteral(".lock"));
+    if (!lock.held()) {
+        if (error)
+            *error = lock.error() ? SaveFault::reason(lock.error()) : QStringLiteral("файл занят другим компьютером");
+        return false;
+    }
+    return writeCounter(where, compId, value, error);
 }
 
 // --- names and texts ---

@@ -153,15 +153,23 @@ public:
 
     // Raises this computer's counter to at least `atLeast` (never lowers it), under the lock.
     static bool raiseDayCounter(const Location &where, int compId, int atLeast, QString *reason = nullptr);
-    // Logg under the log's lock file: first cuts a record left half-written (a full disk, a
+    // Rewrites result.ini whole with this computer's key set to `value`; call under its lock.
+    static bool writeCounter(const Location &where, int compId, int value, QString *reason = nullptr);
+    // Logg under the log's lock (a ShareLock): never without it. First cuts a record left half-written (a full disk, a
     // writer killed) back off the end, then appends; a failed append is cut back off again.
     // With skipIfLogged, a record for the same report file already in the log is not added.
     // Records of computers saving at once through a network share never mix: the lock, not
-    // the append mode, keeps them apart (see README).
+    // the append mode, keeps them apart (see README). A lock not had in time fails the save
+    // with the reason; the result stays to be saved again.
     static bool appendRecord(const QString &logPath, const ResultsLog::Record &record, bool skipIfLogged,
                              QString *reason = nullptr);
     // Whether the log holds a record of the report at `reportPath`.
     static bool logHasReport(const QString &logPath, const QString &reportPath);
+
+    // The sentence that ends every failed save's message: the result is kept, save again.
+    // Said only while the run journal holds the result; the tester puts another in its place
+    // when the journal could not be written.
+    static QString retryText();
 
     static QString folderErrorMessage();
     static QString reportExistsMessage(const QString &path);

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <cerrno>
 #include <cstdio>
@@ -89,6 +91,7 @@ SafeWrite::Create createNamed(const QString &path, const QByteArray &bytes, int 
         err = errno;
         return Create::Failed;
     }
+    SafeWrite::shareFile(fd, QFileInfo(path).absolutePath());
     const bool written = writeAndSync(fd, bytes, err);
     ::close(fd);
     if (!written) {
@@ -127,6 +130,35 @@ SafeWrite::Create createNamed(const QString &path, const QByteArray &bytes, int 
 
 } // namespace
 
+bool SafeWrite::sharedByGroup(const QString &folder)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISGID);
+}
+
+void SafeWrite::shareFile(int fd, const QString &folder)
+{
+    if (fd >= 0 && sharedByGroup(folder))
+        ::fchmod(fd, 0664);
+}
+
+void SafeWrite::shareFile(const QString &path)
+{
+    if (sharedByGroup(QFileInfo(path).absolutePath()))
+        ::chmod(QFile::encodeName(path).constData(), 0664);
+}
+
+bool SafeWrite::makeFolder(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(QDir::cleanPath(path));
+    if (::mkdir(name.constData(), 0777) != 0)
+        return false;
+    // chmod, not the mode of mkdir: the umask would take the group's write access away.
+    if (sharedByGroup(QFileInfo(QDir::cleanPath(path)).absolutePath()))
+        ::chmod(name.constData(), 02775);
+    return true;
+}
+
 SafeWrite::Create SafeWrite::createNew(const QString &path, const QByteArray &bytes, int *error)
 {
     int err = 0;
@@ -135,6 +167,7 @@ SafeWrite::Create SafeWrite::createNew(const QString &path, const QByteArray &by
     Create result = Create::Failed;
     const int fd = openUnnamed(dir);
     if (fd >= 0) {
+        shareFile(fd, folder);
         if (writeAndSync(fd, bytes, err)) {
             const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
             if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(path).constData(),
@@ -161,6 +194,54 @@ SafeWrite::Create SafeWrite::createNew(const QString &path, const QByteArray &by
     return result;
 }
 
+bool SafeWrite::replace(const QString &path, const QByteArray &bytes, int *error)
+{
+    removeLeftovers(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temp = QFile::encodeName(folder + u'/' + tempPrefix(path)
+                                 + QString::number(QRandomGenerator::global()->generate(), 36));
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    int err = 0;
+    bool ok = fd >= 0;
+    if (!ok)
+        err = errno;
+    if (ok) {
+        shareFile(fd, folder);
+        ok = writeAndSync(fd, bytes, err);
+        ::close(fd);
+    }
+    if (ok) {
+        // EEXIST and EBUSY: the old file is open on another computer of an SMB share.
+        QDeadlineTimer deadline(5000);
+        int pause = 5;
+        while (::rename(temp.constData(), target.constData()) != 0) {
+            err = errno;
+            if ((err != EEXIST && err != EBUSY && err != ETXTBSY) || deadline.hasExpired()) {
+                ok = false;
+                break;
+            }
+            QThread::msleep(pause + QRandomGenerator::global()->bounded(pause));
+            pause = std::min(pause * 2, 200);
+        }
+    }
+    if (!ok) {
+        if (fd >= 0)
+            ::unlink(temp.constData());
+        if (error)
+            *error = err;
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}
+
 void SafeWrite::syncFolder(const QString &folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -170,7 +251,10 @@ void SafeWrite::syncFolder(const QString &folder)
     ::close(fd);
 }
 
-qint64 SafeWrite::wholeLogEnd(const QByteArray &tail, qint64 size)
+namespace {
+
+// Where the log should end, by its last bytes alone.
+qint64 logEnd(const QByteArray &tail, qint64 size)
 {
     const QByteArray &header = ResultsLog::header();
     const qint64 base = size - tail.size();
@@ -207,6 +291,47 @@ qint64 SafeWrite::wholeLogEnd(const QByteArray &tail, qint64 size)
         return size;
     // A whole record, then a piece without a line end: an empty line cut short.
     return tail.indexOf("\r\n", pos) < 0 ? base + pos : size;
+}
+
+// The file offset of the first damaged record in the whole part of a tail, or -1.
+qint64 firstDamage(const QByteArray &tail, qint64 base, qint64 end)
+{
+    const QByteArrayView whole = QByteArrayView(tail).first(qsizetype(std::max<qint64>(end - base, 0)));
+    // From the header when the tail holds the file's start; else from the first record that
+    // begins in reach (after an empty line), read as if it followed the header.
+    qsizetype from = 0;
+    QByteArray text;
+    if (base == 0) {
+        text = whole.toByteArray();
+    } else {
+        const qsizetype sep = whole.indexOf("\r\n\r\n");
+        if (sep < 0)
+            return -1;
+        from = sep + 4;
+        text = "[TABLE]\r\n" + whole.sliced(from).toByteArray();
+    }
+    ResultsLog log;
+    const ResultsLog::Error e = log.load(text);
+    if (!e || e.line < 1)
+        return -1;
+    // Line e.line of the text: in the tail, the line so many lines after `from`.
+    qsizetype pos = from;
+    for (int line = base == 0 ? 1 : 2; line < e.line && pos >= 0; ++line) {
+        pos = whole.indexOf('\n', pos);
+        if (pos >= 0)
+            ++pos;
+    }
+    return pos < 0 ? -1 : base + pos;
+}
+
+} // namespace
+
+qint64 SafeWrite::wholeLogEnd(const QByteArray &tail, qint64 size, qint64 *damagedAt)
+{
+    const qint64 end = logEnd(tail, size);
+    if (damagedAt)
+        *damagedAt = firstDamage(tail, size - tail.size(), end);
+    return end;
 }
 
 bool SafeWrite::trimLog(const QString &path)

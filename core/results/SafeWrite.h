@@ -18,13 +18,35 @@ enum class Create { Done, Exists, Failed };
 // gets the errno of the step that failed. Nothing but the finished file is left behind.
 Create createNew(const QString &path, const QByteArray &bytes, int *error = nullptr);
 
+// A folder with the setgid bit is one home shared by a group (the classroom set-up): what
+// the programs make in it must be writable by every account of the group, whatever their
+// umask. Elsewhere files and folders keep the modes the umask gives them.
+bool sharedByGroup(const QString &folder);
+// Gives a file just made in `folder` mode 0664 when the folder is shared by a group; the
+// mode is set on the open file, so the umask has no say. Best effort.
+void shareFile(int fd, const QString &folder);
+void shareFile(const QString &path);
+// Makes one folder (its parent must exist); in a folder shared by a group it becomes 2775.
+// False with errno set when it could not be made (EEXIST when it is there already).
+bool makeFolder(const QString &path);
+
+// Replaces the whole of `path` with `bytes`: written to a hidden temporary file beside it,
+// flushed, then renamed over it, so a reader finds the old file or the new one, never half
+// of either. On SMB a file another computer has open cannot be replaced: the rename is tried
+// again with growing pauses for a few seconds. Call while holding the file's lock: temporary
+// files left by a writer that died are removed first. On false, *error gets the errno.
+bool replace(const QString &path, const QByteArray &bytes, int *error = nullptr);
+
 // Flushes a folder's entries to the disk (a rename or a new name inside it), best effort.
 void syncFolder(const QString &folder);
 
 // Where a results log should end so that it holds only whole records: its size when its
 // last record is whole, less when the tail is a record (or header) cut short. `tail` is the
-// last bytes of the file, `size` the file's size.
-qint64 wholeLogEnd(const QByteArray &tail, qint64 size);
+// last bytes of the file, `size` the file's size. A damaged record before the end (cut off
+// in the middle and followed by others) is not cut, which would take whole records with it:
+// `damagedAt`, when given, gets the file offset of the first such record's first line within
+// reach of the tail, or -1.
+qint64 wholeLogEnd(const QByteArray &tail, qint64 size, qint64 *damagedAt = nullptr);
 // Cuts a results log back to its last whole record. Call only while holding its lock.
 // False when the file could not be read or cut.
 bool trimLog(const QString &path);

@@ -65,19 +65,33 @@ QString SaveFault::reason(int e)
     }
 }
 
-QString SaveFault::diagnose(const QString &folder, const QString &fallback)
+QString SaveFault::diagnose(const QString &folder, const QString &fallback, int errnoValue)
 {
+    switch (errnoValue) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EROFS:
+        return reason(errnoValue);
+    default:
+        break;
+    }
     const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
     struct statvfs vfs;
     if (::statvfs(path.constData(), &vfs) != 0)
         return reason(errno);
     if (vfs.f_flag & ST_RDONLY)
         return reason(EROFS);
-    if (vfs.f_bavail == 0 || (vfs.f_favail == 0 && vfs.f_files > 0))
+    // Free space is taken as the cause only where the file system's own figures can be
+    // trusted: not on a share, whose client may know nothing of the server's disk.
+    if (!isNetworkKind(fileSystemKind(folder)) && vfs.f_blocks > 0
+        && (vfs.f_bavail == 0 || (vfs.f_favail == 0 && vfs.f_files > 0)))
         return reason(ENOSPC);
     if (::access(path.constData(), W_OK | X_OK) != 0)
         return reason(errno);
-    return fallback.isEmpty() ? reason(EIO) : fallback;
+    if (!fallback.isEmpty())
+        return fallback;
+    return reason(errnoValue ? errnoValue : EIO);
 }
 
 quint64 SaveFault::fileSystemKind(const QString &folder)

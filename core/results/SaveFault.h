@@ -13,8 +13,11 @@ namespace SaveFault {
 // "нет места на диске", "папка доступна только для чтения", … for an errno value.
 QString reason(int errnoValue);
 // Examines the folder a write went to: the reason it cannot be written, or `fallback`
-// (the system's message) when nothing wrong is found.
-QString diagnose(const QString &folder, const QString &fallback = QString());
+// (the system's message) when nothing wrong is found. `errnoValue`, when the failed write
+// gave one, is believed first for a full disk or a read-only file system. A network share
+// that tells no free space (an SMB share through FUSE gives 0 of 0 blocks) is not called
+// full unless the write said so.
+QString diagnose(const QString &folder, const QString &fallback = QString(), int errnoValue = 0);
 
 // The kind of file system a folder lives on (statfs f_type), of its nearest existing
 // parent when it does not exist; 0 when even that cannot be told. A network share that

@@ -321,7 +321,12 @@ bool RunJournal::write(const QString &path, QString *error) const
     QSaveFile file(path);
     // QSaveFile writes a temporary file, flushes it to the disk (fdatasync) and renames it
     // over the journal; the folder's entry is flushed after the rename.
-    const bool ok = (QFileInfo(folder).isDir() || QDir().mkpath(folder)) && file.open(QIODevice::WriteOnly)
+    // In a home shared by a group (a setgid folder) the journal is the group's, as the
+    // reports are: the next account at this computer must be able to rewrite it.
+    const bool madeFolder = QFileInfo(folder).isDir() || SafeWrite::makeFolder(folder) || QDir().mkpath(folder);
+    const bool shared = SafeWrite::sharedByGroup(folder);
+    const bool ok = madeFolder && file.open(QIODevice::WriteOnly)
+        && (!shared || file.setPermissions(file.permissions() | QFileDevice::WriteGroup | QFileDevice::ReadGroup))
         && file.write(toBytes()) >= 0 && file.commit();
     if (!ok) {
         if (error)

@@ -1,8 +1,10 @@
-// Appends records to a Table.log, for the test of several workstations saving at once.
+// Appends records to a Table.log as a save does (under the log's lock), for the test of
+// several workstations saving at once.
 // Usage: logappender PATH COMPID COUNT START_MSECS_SINCE_EPOCH
 // Waits until the start time so that every copy begins together, then appends COUNT
 // records whose fields tell who wrote them; exits with 1 when any append failed.
 #include "results/ResultsLog.h"
+#include "results/ResultsStore.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -39,7 +41,7 @@ int main(int argc, char **argv)
                           .arg(i);
         r.tail = QStringLiteral("%1/20•1•2•3•4•\r\n05.03.2026 9:00:00/9:07:00, 7 мин•%1%, %1/20•5•").arg(i);
         QString error;
-        if (!ResultsLog::append(path, r, &error)) {
+        if (!ResultsStore::appendRecord(path, r, false, &error)) {
             std::fprintf(stderr, "append failed: %s\n", qPrintable(error));
             return 1;
         }

@@ -4,6 +4,7 @@
 #include "files/Cp1251.h"
 #include "Fixture.h"
 #include "results/ResultsLog.h"
+#include "results/SafeWrite.h"
 #include "../tools/TodayLog.h"
 
 #include <QDateTime>
@@ -24,6 +25,8 @@ private slots:
     void concurrentAppendersKeepEveryRecordWhole();
     void reads_data();
     void reads();
+    void damagedRecordAmongWholeOnes_data();
+    void damagedRecordAmongWholeOnes();
     void rowsNumberOnAcrossLogs();
     void logWrittenTodayReadsWithItsEndTime();
     void fileReadInPiecesMatchesBytes();
@@ -192,7 +195,7 @@ void TestResultsLog::reads_data()
     add("last line without line end", withHeader(r).chopped(2), 1, K::None, 0);
     add("text after the last bullet ignored", withHeader(record(kLine1 + u"хвост"_qs)), 1, K::None, 0);
     add("lines before [TABLE] skipped", cp1251::encode(u"что угодно•\r\n[TABLE]\r\n"_qs + r), 1, K::None, 0);
-    add("a record cut short by an empty line", withHeader(kLine1 + u"\r\n\r\n"_qs + r), 2, K::None, 0);
+    add("a record cut short by an empty line", withHeader(kLine1 + u"\r\n\r\n"_qs + r), 2, K::CutShort, 8);
     add("no [TABLE] line", cp1251::encode(r), 0, K::NoTable, 0);
     add("[TABLE] must stand alone", cp1251::encode(u"[TABLE] \r\n"_qs + r), 0, K::NoTable, 0);
     add("CompID of one character", withHeader(record(u"7•Иванов•9А•Физика•Тест•"_qs)), 1, K::CompId, 8);
@@ -229,6 +232,93 @@ void TestResultsLog::reads()
         for (int c = 0; c < ResultsLog::kColumns; ++c)
             QCOMPARE(log.text(rows - 1, c), c == 0 ? QString::number(rows) : expected[c]);
     }
+}
+
+void TestResultsLog::damagedRecordAmongWholeOnes_data()
+{
+    // A record cut off (a writer killed, a save without the lock) with whole records before
+    // and after it. Header lines 1-7, the first record 8-12, an empty line, the damaged one
+    // from line 14; the writer after it put its empty line and record right behind the cut.
+    QTest::addColumn<QString>("cut");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("line");
+    using K = ResultsLog::ErrorKind;
+    const QString save1 = kSave.section(u"\r\n"_qs, 0, 0);
+    auto add = [](const char *tag, const QString &cut, K kind, int line) {
+        QTest::newRow(tag) << cut << int(kind) << line;
+    };
+    add("after its second line", kLine1 + u"\r\n"_qs + save1 + u"\r\n\r\n"_qs, K::CutShort, 14);
+    add("after its fourth line", kLine1 + u"\r\n"_qs + kSave + u"\r\n"_qs + kLine4 + u"\r\n\r\n"_qs, K::CutShort, 14);
+    add("inside its first line", u"07•Иван\r\n"_qs, K::FieldCount, 14);
+    add("inside a save line", kLine1 + u"\r\n>>Сохранение в фа\r\n"_qs, K::NotSaveLine, 16);
+    add("inside its fourth line", kLine1 + u"\r\n"_qs + kSave + u"\r\n10/12•7\r\n"_qs, K::FieldCount, 17);
+    add("inside its last line", kLine1 + u"\r\n"_qs + kSave + u"\r\n"_qs + kLine4 + u"\r\n05.03.2026 9:00\r\n"_qs,
+        K::FieldCount, 18);
+}
+
+void TestResultsLog::damagedRecordAmongWholeOnes()
+{
+    QFETCH(QString, cut);
+    QFETCH(int, error);
+    QFETCH(int, line);
+    const QString after = u"08•Петров Пётр•9Б•Физика•Законы Ньютона•"_qs;
+    const QByteArray bytes = withHeader(record() + u"\r\n"_qs + cut + record(after));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Table.log"_qs);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    f.close();
+
+    // The table's reader, from bytes and from the file: the error with its line, and the
+    // whole records on either side read right.
+    for (const bool fromFile : {false, true}) {
+        ResultsLog log;
+        const ResultsLog::Error err = fromFile ? log.loadFile(path) : log.load(bytes);
+        QCOMPARE(int(err.kind), error);
+        QCOMPARE(err.line, line);
+        QVERIFY(err.detail().startsWith(u"Строка %1: "_qs.arg(line)));
+        QCOMPARE(log.rowCount(), 3);
+        QCOMPARE(log.text(0, 2), u"Иванов Иван"_qs);
+        QCOMPARE(log.text(2, 0), u"3"_qs);
+        QCOMPARE(log.text(2, 1), u"08"_qs);
+        QCOMPARE(log.text(2, 2), u"Петров Пётр"_qs);
+        QCOMPARE(log.text(2, 13), u"4"_qs);
+    }
+    // veritool's undecoded reading: the same error, and the last record's fields.
+    struct Names : ResultsLog::FieldSink
+    {
+        QList<QByteArray> names;
+        void row(int) override { names.append(QByteArray()); }
+        void fields(int first, const QByteArrayView *f, int count) override
+        {
+            if (first == 1 && count > 1)
+                names.last() = f[1].toByteArray();
+        }
+    } names;
+    const ResultsLog::Error scanned = ResultsLog::scanFile(path, names);
+    QCOMPARE(int(scanned.kind), error);
+    QCOMPARE(scanned.line, line);
+    QCOMPARE(names.names.size(), 3);
+    QCOMPARE(names.names.last(), cp1251::encode(u"Петров Пётр"_qs));
+
+    // The save's check: the log ends whole, so nothing is cut, but the damage is found at
+    // the damaged record's first line, whether the tail reaches the header or not.
+    for (const qsizetype reach : {bytes.size(), bytes.size() - 300}) {
+        qint64 at = -2;
+        QCOMPARE(SafeWrite::wholeLogEnd(bytes.right(reach), bytes.size(), &at), qint64(bytes.size()));
+        const int damagedLine = error == int(ResultsLog::ErrorKind::CutShort) ? 14 : line;
+        QVERIFY(at >= 0);
+        QCOMPARE(int(bytes.left(at).count('\n')) + 1, damagedLine);
+    }
+    qint64 at = -2;
+    const QByteArray whole = withHeader(record() + u"\r\n"_qs + record(after));
+    SafeWrite::wholeLogEnd(whole, whole.size(), &at);
+    QCOMPARE(at, qint64(-1));
+
+    // The last record short is no error: a workstation may be writing it right now.
+    ResultsLog log;
+    QVERIFY(!log.load(withHeader(record() + u"\r\n"_qs + kLine1 + u"\r\n"_qs)));
+    QCOMPARE(log.rowCount(), 2);
 }
 
 void TestResultsLog::rowsNumberOnAcrossLogs()

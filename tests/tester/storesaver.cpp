@@ -1,15 +1,18 @@
 // storesaver: one home's saves into a results folder, as the tester makes them, for
 // tst_savefaults to run from two homes at once through two mounts of one share.
 //
-// storesaver RESULTS_DIR COMPID COUNT START_MSEC [--raw | --plain]
+// storesaver RESULTS_DIR COMPID COUNT START_MSEC [--raw | --plain] [--journal DIR] [--day DAY]
 // Waits until START_MSEC (epoch milliseconds), then saves COUNT results of one test. With
 // --raw it only appends COUNT records to Table.log as ResultsLog::append does, without the
 // lock; with --plain, COUNT lines of 320 bytes to "plain.txt" with open(O_APPEND) and one
-// write each: what the file system itself does with appends from two clients. Prints
-// "saved N" and exits 0, or the failure.
+// write each: what the file system itself does with appends from two clients. With
+// --journal, the computer's run journal is written into DIR before each save, as the tester
+// keeps it. --day names the day folder (2026-03-05 by default). Prints "saved N" and exits 0,
+// or the failure; "report N" is printed as each report is named (for a kill mid-save).
 
 #include "results/ResultsLog.h"
 #include "results/ResultsStore.h"
+#include "run/RunJournal.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -33,10 +36,17 @@ int main(int argc, char **argv)
     const qint64 start = args[4].toLongLong();
     const bool raw = args.contains(u"--raw"_qs);
     const bool plain = args.contains(u"--plain"_qs);
-    const ResultsStore::Location where{results, u"2026-03-05"_qs, u"Физика"_qs, u"t1"_qs};
+    const auto option = [&](const QString &name) {
+        const qsizetype at = args.indexOf(name);
+        return at > 0 && at + 1 < args.size() ? args[at + 1] : QString();
+    };
+    const QString journalDir = option(u"--journal"_qs);
+    const QString day = option(u"--day"_qs).isEmpty() ? u"2026-03-05"_qs : option(u"--day"_qs);
+    const ResultsStore::Location where{results, day, u"Физика"_qs, u"t1"_qs};
     const QString testFolder = results + u"../Testes/Физика/t1/"_qs;
     QDir().mkpath(testFolder);
-    QDir().mkpath(where.dayDir());
+    if (raw || plain)
+        QDir().mkpath(where.dayDir()); // a save makes its folders itself
     while (QDateTime::currentMSecsSinceEpoch() < start)
         QThread::msleep(1);
 
@@ -74,7 +84,23 @@ int main(int argc, char **argv)
             }
             continue;
         }
+        if (!journalDir.isEmpty()) {
+            RunJournal journal;
+            journal.compId = compId;
+            journal.testFolder = testFolder;
+            journal.participantName = record.name;
+            journal.started = QDateTime(QDate(2026, 3, 5), QTime(9, 0, 0));
+            QString why;
+            if (!journal.write(RunJournal::filePath(journalDir, compId), &why)) {
+                std::fprintf(stderr, "journal %d: %s\n", i, qPrintable(why));
+                return 1;
+            }
+        }
         ResultsStore::SaveRequest request;
+        request.onReportNamed = [](const ResultsStore::Pending &p) {
+            std::printf("report %d\n", p.number);
+            std::fflush(stdout);
+        };
         request.where = where;
         request.testFolder = testFolder;
         request.compId = compId;
