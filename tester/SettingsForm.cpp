@@ -156,6 +156,10 @@ void SettingsForm::loadControls()
     cbSwitchSize->setChecked(s.swSize);
     setTri(cbShrift, s.startFont);
     cbPar->setChecked(s.par);
+    {
+        const QSignalBlocker quiet(cbExam);
+        cbExam->setChecked(s.exam);
+    }
 
     const std::array<bool, 3> selected{s.selectDirTest, s.selectDirResult, s.selectDirGrp};
     m_work = {s.strDirTest, s.strDirResult, s.strDirGrp};
@@ -200,10 +204,22 @@ TesterSettings SettingsForm::fromControls() const
     s.swSize = cbSwitchSize->isChecked();
     s.startFont = triState(cbShrift);
     s.par = cbPar->isChecked();
+    s.exam = cbExam->isChecked();
     return s;
 }
 
 // ---------------------------------------------------------------- saving
+
+void SettingsForm::examToggled(bool on)
+{
+    if (m_ctx.adminPasswordMatches(QString()))
+        return; // no password set
+    const QString purpose = on ? u"Включить режим экзамена"_qs : u"Выключить режим экзамена"_qs;
+    if (!m_ctx.dialogs().adminPassword(purpose, [this](const QString &e) { return m_ctx.adminPasswordMatches(e); })) {
+        const QSignalBlocker quiet(cbExam);
+        cbExam->setChecked(!on);
+    }
+}
 
 QString SettingsForm::veriOptPath() const
 {

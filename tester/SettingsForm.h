@@ -82,6 +82,7 @@ public:
     QCheckBox *cbOneTestZap = nullptr, *cbPercentsOwn = nullptr, *cbBgMain = nullptr, *cbBGRandom = nullptr;
     QCheckBox *cbBackgrSmen = nullptr, *cbBackGrZv = nullptr, *cbBlockRazb = nullptr, *cbExchOtv = nullptr;
     QCheckBox *cbSkip = nullptr, *cbSwitchSize = nullptr, *cbShrift = nullptr, *cbPar = nullptr;
+    QCheckBox *cbExam = nullptr; // exam mode: changing it asks the administrator password
     QSpinBox *seTestTime = nullptr, *seLimitVopr = nullptr, *seBackgrTime = nullptr;
     QSpinBox *seOts1 = nullptr, *seOts2 = nullptr, *seOts3 = nullptr, *seOts4 = nullptr;
     QLineEdit *eCapt = nullptr;
@@ -112,6 +113,9 @@ private:
     QWidget *buildMainPage();
     QWidget *buildPathsPage();
     QWidget *buildPersonalPage();
+    // Exam mode switched in the window: with an administrator password set, only after it is
+    // given; otherwise the box goes back.
+    void examToggled(bool on);
     void applyDependencies();
     void renewPathHints();
 

@@ -92,6 +92,10 @@ QWidget *SettingsForm::buildMainPage()
     cbShrift = check(u"Увеличивать шрифт"_qs,
                      u"Снят: не менять шрифт результатов\n50/50: увеличенный на 3 пункта\nУстановлен: увеличенный на 4 пункта"_qs, true);
     cbPar = check(u"Пароль на вход в настройки"_qs, u"Установлен - для входа в данные настройки (F2)\nтребуется ввод пароля"_qs);
+    cbExam = check(u"Режим экзамена"_qs,
+                   u"Установлен - окна тестера занимают весь экран поверх других окон,\nво время теста клавиатура и мышь "
+                   "не переходят к другим программам,\nпопытки покинуть тест записываются в отчет.\n"
+                   "Изменение требует пароля администратора"_qs);
     sbCaptApply = new QPushButton(u"Сохранить"_qs);
     sbCaptApply->setToolTip(u"Сохранить основные настройки в файл настроек [ VeriOpt.ini ]: Ctrl + S"_qs);
     sbComm = new QPushButton(u"Комментарий"_qs);
@@ -134,7 +138,7 @@ QWidget *SettingsForm::buildMainPage()
     rightCol->addWidget(cbBGRandom);
     rightCol->addLayout(row({cbBackgrSmen, seBackgrTime}));
     rightCol->addWidget(cbBackGrZv);
-    for (QWidget *w : {cbBlockRazb, cbExchOtv, cbSkip, cbSwitchSize, cbShrift, cbPar})
+    for (QWidget *w : {cbBlockRazb, cbExchOtv, cbSkip, cbSwitchSize, cbShrift, cbPar, cbExam})
         rightCol->addWidget(w);
     rightCol->addStretch();
     rightCol->addLayout(row({sbCaptApply, sbComm}));
@@ -147,6 +151,7 @@ QWidget *SettingsForm::buildMainPage()
     for (QCheckBox *b : {cbLimTim, cbCapt, cbPercentsOwn, cbBgMain, cbBackgrSmen})
         connect(b, &QCheckBox::stateChanged, this, &SettingsForm::applyDependencies);
     connect(sbCaptApply, &QPushButton::clicked, this, &SettingsForm::saveMain);
+    connect(cbExam, &QCheckBox::toggled, this, &SettingsForm::examToggled);
     connect(sbComm, &QPushButton::clicked, this, &SettingsForm::showComment);
     return gbMain;
 }

@@ -11,6 +11,7 @@
 #include "PictureBox.h"
 #include "Resources.h"
 #include "SplashForm.h"
+#include "ExamLock.h"
 #include "TestForm.h"
 #include "TesterContext.h"
 
@@ -288,9 +289,11 @@ void StartForm::startUp(int pauseMs)
     if (pauseMs > 0)
         QThread::msleep(pauseMs);
     s.close();
+    applyExamWindow();
     show();
     activateWindow();
     firstActivation();
+    QTimer::singleShot(0, this, &StartForm::warnExamUnavailable);
     QTimer::singleShot(0, this, &StartForm::offerJournal);
 }
 
@@ -491,7 +494,7 @@ bool StartForm::setVisTest(bool choosing)
         w->setVisible(!choosing);
     butTypeTesta->setVisible(choosing && m_ctx.settings.bType > 0);
     butSave->setVisible(!choosing && m_savePossible);
-    if (m_ctx.settings.swSize && m_fullScreen != !choosing) {
+    if (m_ctx.settings.swSize && !examOn() && m_fullScreen != !choosing) {
         m_fullScreen = !choosing;
         applyBounds();
     }
@@ -574,6 +577,8 @@ void StartForm::chooseSaveType()
 
 void StartForm::toggleFullScreen()
 {
+    if (examOn())
+        return; // the window fills the screen for as long as exam mode is on
     m_fullScreen = !m_fullScreen;
     applyBounds();
 }
@@ -581,7 +586,8 @@ void StartForm::toggleFullScreen()
 void StartForm::applyBounds()
 {
     RxRes->setUpdatesEnabled(false);
-    const QRect bounds = m_fullScreen ? QGuiApplication::primaryScreen()->availableGeometry() : m_normalBounds;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect bounds = examOn() ? screen->geometry() : m_fullScreen ? screen->availableGeometry() : m_normalBounds;
     setFixedSize(bounds.size());
     setGeometry(bounds);
     RxRes->setUpdatesEnabled(true);
@@ -671,8 +677,10 @@ void StartForm::closeEvent(QCloseEvent *event)
         m_testForm->requestStop();
         return;
     }
-    if (m_ctx.dialogs().question(u"Выход из Veritor"_qs, u"Закрыть программу?"_qs, Buttons::YesNo, Icon::Warning,
-                                 Answer::No)
+    const QString ask = resultUnsaved()
+        ? u"Результат не сохранён. Закрыть программу?\r\n\r\n"_qs + journalNote()
+        : u"Закрыть программу?"_qs;
+    if (m_ctx.dialogs().question(u"Выход из Veritor"_qs, ask, Buttons::YesNo, Icon::Warning, Answer::No)
         != Answer::Yes) {
         event->ignore();
         return;

@@ -12,6 +12,7 @@
 #include "run/ReportSteps.h"
 #include "results/ResultsStore.h"
 #include "files/TestFolder.h"
+#include "run/ExamLog.h"
 #include "run/RunJournal.h"
 #include "run/TestRun.h"
 
@@ -19,6 +20,7 @@
 #include <QWidget>
 #include <memory>
 
+class ExamLock;
 class NameForm;
 class PictureBox;
 class QComboBox;
@@ -103,6 +105,10 @@ public:
     SplashForm *splash() const { return m_splash; }
     SettingsForm *settingsForm() const { return m_settingsForm; }
     QString resultText() const;
+    // Exam mode (StartFormExam.cpp): on by the settings or by --exam; the account of the
+    // last run held in it.
+    bool examOn() const;
+    const ExamLog &examLog() const { return m_examLog; }
     const QString &lastSaveMessage() const { return m_lastSaveMessage; }
     const QString &lastReportPath() const { return m_lastReportPath; }
 
@@ -166,10 +172,21 @@ private:
     void saveFailed(const QString &message);
     void showHiddenResult();
 
+    // StartFormExam.cpp
+    void applyExamWindow();
+    void warnExamUnavailable();
+    void examBegin();
+    void examHold();
+    void examEnd();
+
     // StartFormJournal.cpp
     void setUpJournal();
     void journalBegin();
     void journalWrite();
+    // What a failed save or the closing question says of the run journal: where it keeps
+    // the result, or that there is none.
+    QString journalNote() const;
+    bool resultUnsaved() const;
     void journalSaving(const ResultsStore::Pending &pending);
     void journalSaved();
     void resumeJournal(RunJournal journal);
@@ -208,7 +225,11 @@ private:
     bool m_journalOn = false;      // m_journal is the run on hand, kept in its file
     bool m_journalOffered = false;
     int m_journalTicks = 0;
+    bool m_journalWritten = false; // the last write of the journal went through
+    QString m_journalWhy;          // why it did not
     ResultsStore::Pending m_pendingSave; // a report on disk whose counter or record is missing
+    ExamLog m_examLog;
+    std::unique_ptr<ExamLock> m_examLock;
 
     // Window state
     bool m_choosing = true;

@@ -89,7 +89,22 @@ void StartForm::journalWrite()
     // A journal that cannot be written (the local disk full) does not stop the run: the
     // participant goes on, only a crash would then lose the answers.
     m_journal.day = m_ctx.start.day;
-    m_journal.write(journalPath());
+    m_journalWhy.clear();
+    m_journalWritten = m_journal.write(journalPath(), &m_journalWhy);
+}
+
+QString StartForm::journalNote() const
+{
+    if (m_journalOn && m_journalWritten)
+        return u"Результат записан в журнал прохождения:\r\n"_qs + QDir::toNativeSeparators(journalPath())
+            + u"\r\nи будет предложен для сохранения при следующем запуске программы."_qs;
+    return u"Журнала прохождения нет"_qs + (m_journalWhy.isEmpty() ? QString() : u" ("_qs + m_journalWhy + u')')
+        + u": результат есть только на экране и пропадет при закрытии программы."_qs;
+}
+
+bool StartForm::resultUnsaved() const
+{
+    return m_savePossible && butSave->isEnabled() && butSave->isVisible();
 }
 
 void StartForm::journalSaving(const ResultsStore::Pending &pending)
@@ -244,8 +259,10 @@ void StartForm::resumeJournal(RunJournal journal)
         journalWrite();
         if (m_ctx.settings.oneTestZap)
             BitBtnOK->setEnabled(false);
+        examBegin();
         hide();
         m_testForm->resume(m_run, *m_composer, m_participant.display(), rebuilt.next);
+        examHold();
         return;
     }
     // An ended run: its final block, then the save as its type wants it (at once, or by the button).

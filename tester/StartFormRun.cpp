@@ -104,11 +104,13 @@ void StartForm::beginRun()
     setVisTest(false);
     m_composer->header(m_run.headerText(m_ctx.identity.compId, m_counter + 1), m_participant.display(),
                        comb->currentText());
+    examBegin();
     journalBegin();
     if (m_ctx.settings.oneTestZap)
         BitBtnOK->setEnabled(false);
     hide();
     m_testForm->begin(m_run, *m_composer, m_participant.display());
+    examHold();
 }
 
 void StartForm::runFinished()
@@ -116,6 +118,7 @@ void StartForm::runFinished()
     show();
     activateWindow();
     m_composer->finalBlock(m_run.endState(), m_participant.display(), comb->currentText(), m_run.texts());
+    examEnd();
     static_cast<QStackedLayout *>(panCenter->layout())->setCurrentWidget(RxRes);
     setButsav(1);
     RxRes->verticalScrollBar()->setValue(0);
@@ -211,7 +214,13 @@ void StartForm::save(int mode)
         m_counter = result.counter;
     // Whatever failed, the result stays on screen and in the journal, to be saved again.
     if (result.retryByHand()) {
-        saveFailed(result.message);
+        // "Not lost" holds only while the journal keeps the result.
+        QString message = result.message;
+        if (!(m_journalOn && m_journalWritten))
+            message.replace(ResultsStore::retryText(),
+                            u"\r\n\r\n"_qs + journalNote()
+                                + u"\r\nНе закрывайте программу: устраните причину и нажмите \"Сохранить\" еще раз."_qs);
+        saveFailed(message);
         return;
     }
     journalSaved();

@@ -23,6 +23,7 @@ void StartForm::makeSettingsForm()
         butTypeTesta->setVisible(m_ctx.settings.bType > 0 && m_choosing);
         m_nameForm->setEntryMode(m_ctx.settings.user);
         setCapt();
+        applyExamWindow();
     };
     m_settingsForm->dayCounterStale = [this] { setTestByDay(); };
     m_settingsForm->showSplash = [this] { showSplash(); };

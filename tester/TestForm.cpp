@@ -164,7 +164,7 @@ void TestForm::begin(TestRun &run, ReportComposer &report, const QString &partic
     stbrPanels[1]->setText(u"-"_qs);
     stbrPanels[3]->setText(u"-"_qs);
     gbTop->setTitle(QString());
-    m_fullScreen = false;
+    m_fullScreen = m_exam;
     applyGeometry();
     m_background->open(this);
     show();
@@ -356,8 +356,22 @@ void TestForm::additionalInfo()
     m_ctx.dialogs().messageWindow(u"Информация к текущему вопросу"_qs, m_run->question().description);
 }
 
+void TestForm::setExamMode(bool on)
+{
+    if (on == m_exam)
+        return;
+    m_exam = on;
+    const bool shown = isVisible();
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | (on ? Qt::FramelessWindowHint : Qt::WindowFlags()));
+    sbMaxx->setEnabled(!on);
+    if (shown)
+        show();
+}
+
 void TestForm::toggleFullScreen()
 {
+    if (m_exam)
+        return;
     m_fullScreen = !m_fullScreen;
     applyGeometry();
 }

@@ -51,6 +51,10 @@ public:
     bool running() const; // the clock runs
     // The start window is being closed: asks the participant to stop, as closing this window does.
     void requestStop();
+    // Exam mode: the window fills the screen without a frame for the whole run (the size
+    // toggle does nothing). Set before begin().
+    void setExamMode(bool on);
+    bool examMode() const { return m_exam; }
 
     // The window's size as designed; also its smallest size where the screen allows it.
     static constexpr QSize kDesignSize{915, 678};
@@ -124,6 +128,7 @@ private:
     QString m_participant;
     QRect m_normal;
     bool m_fullScreen = false;
+    bool m_exam = false;
     bool m_skipPressed = false;
     bool m_readError = false; // the question on screen failed to load
     bool m_ended = true;      // no run, or the run on hand is over

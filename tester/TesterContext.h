@@ -19,6 +19,7 @@ struct TesterContext
     bool settingsFound = false;  // VeriOpt.ini was there at start
     bool exportMode = false;     // settings are written to the shared file
     Services services;
+    bool examForced = false;     // --exam: exam mode whatever the settings say
 
     Dialogs &dialogs() const { return services.dialogs; }
     SoundPlayer &sound() const { return services.sound; }

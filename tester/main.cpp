@@ -30,6 +30,7 @@ int main(int argc, char **argv)
     args.addVersionOption();
     args.addOption({u"home"_qs, u"Папка программы: настройки, тесты, результаты."_qs, u"ПАПКА"_qs});
     args.addOption({u"test"_qs, u"Выбрать тест при запуске: КАТЕГОРИЯ/ПАПКА."_qs, u"ТЕСТ"_qs});
+    args.addOption({u"exam"_qs, u"Режим экзамена, что бы ни было в настройках (сеанс \"Veritor — экзамен\")."_qs});
     args.process(app);
 
     // The tester and the editor share one lock: a second start ends silently.
@@ -41,6 +42,7 @@ int main(int argc, char **argv)
     DesktopServices desktop;
     TesterContext ctx{ProgramStart::programFolder(args.value(u"home"_qs)), {}, {}, StartStamp::at(desktop.clock.now()), false, false,
                       desktop.services()};
+    ctx.examForced = args.isSet(u"exam"_qs);
     StartForm start(ctx);
     start.startUp();
     if (args.isSet(u"test"_qs))

@@ -194,6 +194,7 @@ void TesterSettings::readFrom(const IniFile &ini)
         limTime = false;
     limVpr = readRange(ini, "MAIN", "LIMVPR", 50, 1, 99);
     skip = readFlag(ini, "MAIN", "SKIP", false);
+    exam = readFlag(ini, "MAIN", "EXAM", false);
 
     selectDirTest = readFlag(ini, "PATH", "SELECTDIRTEST", false);
     selectDirResult = readFlag(ini, "PATH", "SELECTDIRRESULT", false);
@@ -269,6 +270,7 @@ bool TesterSettings::saveMain(const QString &path, QString *error) const
     putFlag(ini, "MAIN", "BLOCKRAZB", blockRazb);
     putFlag(ini, "MAIN", "SWSIZE", swSize);
     putFlag(ini, "MAIN", "SKIP", skip);
+    putFlag(ini, "MAIN", "EXAM", exam);
     put(ini, "MAIN", "BLSSYL", blSsyl);
     put(ini, "MAIN", "BTYPE", bType);
     put(ini, "MAIN", "USER", user);

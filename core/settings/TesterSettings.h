@@ -68,6 +68,8 @@ struct TesterSettings
     int cntTime = 20;       // CNTTIME 1..99: time limit in minutes
     int limVpr = 50;        // LIMVPR 1..99: most questions put in one run
     bool skip = false;      // SKIP: the skip button is shown
+    bool exam = false;      // EXAM: exam mode, the session is held during a run (a key of
+                            // this suite's own; copies that do not know it pass it by)
 
     // PATH
     bool selectDirTest = false;   // SELECTDIRTEST

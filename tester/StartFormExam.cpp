@@ -1,0 +1,85 @@
+// StartForm: exam mode. The start window fills the screen without a frame above other
+// windows; during a run the question window holds the keyboard and the pointer (ExamLock) and
+// every attempt to leave goes into the report with its time.
+
+#include "StartForm.h"
+
+#include "ExamLock.h"
+#include "TestForm.h"
+#include "TesterContext.h"
+
+#include <QGuiApplication>
+
+bool StartForm::examOn() const
+{
+    return m_ctx.examForced || m_ctx.settings.exam;
+}
+
+void StartForm::applyExamWindow()
+{
+    const bool exam = examOn();
+    const Qt::WindowFlags examFlags = Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+    const Qt::WindowFlags flags = exam ? windowFlags() | examFlags : windowFlags() & ~examFlags;
+    if (flags != windowFlags()) {
+        const bool shown = isVisible();
+        setWindowFlags(flags);
+        if (shown)
+            show();
+    }
+    m_testForm->setExamMode(exam);
+    if (exam)
+        m_fullScreen = true;
+    applyBounds();
+}
+
+void StartForm::warnExamUnavailable()
+{
+    if (!examOn())
+        return;
+    const QString reason = ExamLock::unavailableReason();
+    if (!reason.isEmpty())
+        m_ctx.dialogs().warning(u"Veritor"_qs, u"Режим экзамена недоступен: "_qs + reason);
+}
+
+void StartForm::examBegin()
+{
+    const bool exam = examOn();
+    m_examLog.begin(exam, exam ? ExamLock::unavailableReason() : QString());
+    if (!exam)
+        return;
+    m_testForm->setExamMode(true);
+    ExamLock::clearClipboard();
+    const QString line = m_examLog.unavailableLine();
+    if (!line.isEmpty()) {
+        m_steps->toEnd();
+        m_steps->addLine(line);
+        m_steps->setFormat(true, false, ReportColour::maroon);
+        m_steps->toEnd();
+        m_examLog.reasonInHeader = true;
+    }
+}
+
+void StartForm::examHold()
+{
+    if (!examOn() || !m_examLog.unavailable.isEmpty())
+        return;
+    if (!m_examLock)
+        m_examLock = std::make_unique<ExamLock>([this] { return m_ctx.clock().now(); });
+    m_examLock->hold(m_testForm, &m_examLog);
+}
+
+void StartForm::examEnd()
+{
+    if (m_examLock)
+        m_examLock->release();
+    if (!m_examLog.on)
+        return;
+    ExamLock::clearClipboard();
+    const QStringList lines = m_examLog.reportLines();
+    m_steps->toEnd();
+    for (const QString &line : lines) {
+        m_steps->addLine(line);
+        m_steps->setFormat(true, false, m_examLog.attempts.isEmpty() ? ReportColour::grey : ReportColour::red);
+        m_steps->toEnd();
+    }
+}
