@@ -148,7 +148,7 @@ QString boundNesting(const QString &html, QStringList &problems)
     out.reserve(n);
     QStringList open;            // elements kept, innermost last; never more than kMaxNesting
     QHash<QString, int> dropped; // start tags left out, whose end tags go too
-    int tables = 0;
+    int tables = 0, pictures = 0;
     bool deep = false, flattened = false;
     qsizetype i = 0;
     while (i < n) {
@@ -196,7 +196,9 @@ QString boundNesting(const QString &html, QStringList &problems)
 
         bool keep = true;
         QStringView instead;
-        if (name == u"table") {
+        if (name == u"img" && !closing && ++pictures > kMaxPictures) {
+            keep = false;
+        } else if (name == u"table") {
             const bool beyond = closing ? tables > kMaxTables : ++tables > kMaxTables;
             if (closing && tables > 0)
                 --tables;
@@ -232,6 +234,9 @@ QString boundNesting(const QString &html, QStringList &problems)
         }
         out += keep ? tag : instead;
     }
+    if (pictures > kMaxPictures)
+        problems << u"рисунков в тексте "_qs + QString::number(pictures) + u", перенесены первые "_qs
+                        + QString::number(kMaxPictures);
     if (flattened)
         problems << u"таблицы вложены глубже "_qs + QString::number(kMaxTables)
                         + u" уровней: внутренние таблицы перенесены как текст"_qs;
@@ -316,7 +321,9 @@ void toDocument(const bank::Text &text, const QList<bank::File> &more, QTextDocu
                         + u" повторов сверх "_qs + QString::number(PictureBudget().repeatBytesLeft >> 20)
                         + u" МБ на весь банк убраны"_qs;
     // From the end, so that removing a picture leaves the places of the earlier ones.
+    // One edit: the document rescans its frames once, not after every picture.
     QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
     for (qsizetype k = images.size() - 1; k >= 0; --k) {
         const ImageFragment *it = &images[k];
         const QSize size = sizes.value(it->format.name());
@@ -336,6 +343,7 @@ void toDocument(const bank::Text &text, const QList<bank::File> &more, QTextDocu
         if (format != it->format)
             cursor.setCharFormat(format);
     }
+    cursor.endEditBlock();
 }
 
 int estimatedHeight(const QTextDocument &doc, int width, int enough)
@@ -347,6 +355,22 @@ int estimatedHeight(const QTextDocument &doc, int width, int enough)
         if (it == metrics.end())
             it = metrics.insert(key, QFontMetricsF(font));
         return *it;
+    };
+    QHash<QString, QSizeF> pictureSizes;
+    auto pictureSize = [&](const QString &name) {
+        auto it = pictureSizes.find(name);
+        if (it != pictureSizes.end())
+            return *it;
+        const QVariant data = doc.resource(QTextDocument::ImageResource, QUrl(name));
+        QSize s;
+        if (data.userType() == QMetaType::QImage) {
+            s = data.value<QImage>().size();
+        } else if (data.userType() == QMetaType::QByteArray) {
+            QBuffer buffer;
+            buffer.setData(data.toByteArray());
+            s = QImageReader(&buffer).size();
+        }
+        return *pictureSizes.insert(name, QSizeF(s));
     };
     const QFont base = doc.defaultFont();
     double height = 2 * doc.documentMargin();
@@ -361,17 +385,8 @@ int estimatedHeight(const QTextDocument &doc, int width, int enough)
             if (cf.isImageFormat()) {
                 const QTextImageFormat img = cf.toImageFormat();
                 QSizeF size(img.width(), img.height());
-                if (size.width() <= 0 || size.height() <= 0) {
-                    const QImage image = doc.resource(QTextDocument::ImageResource, QUrl(img.name())).value<QImage>();
-                    const QVariant data = doc.resource(QTextDocument::ImageResource, QUrl(img.name()));
-                    QSize s = image.size();
-                    if (s.isEmpty() && data.userType() == QMetaType::QByteArray) {
-                        QBuffer buffer;
-                        buffer.setData(data.toByteArray());
-                        s = QImageReader(&buffer).size();
-                    }
-                    size = QSizeF(s);
-                }
+                if (size.width() <= 0 || size.height() <= 0)
+                    size = pictureSize(img.name());
                 pictures += size.height() * f.length();
                 textWidth += std::min<double>(size.width(), width) * f.length();
                 continue;

@@ -20,12 +20,15 @@ QFont defaultFont();
 // lay out in exponential time.
 inline constexpr int kMaxNesting = 100;
 inline constexpr int kMaxTables = 8;
+// Pictures in one text: Qt's HTML reader takes time growing with the square of their number.
+inline constexpr int kMaxPictures = 500;
 // The largest picture taken from a bank, in bytes as the bank holds it.
 inline constexpr qint64 kMaxPictureBytes = 32LL * 1024 * 1024;
 
 // The HTML with nesting beyond the bounds taken out: elements deeper than kMaxNesting lose their
 // tags (their text stays), tables deeper than kMaxTables become their cells' text, a row to a
-// line. What was taken out is added to `problems`. Linear in the length of the text.
+// line; pictures after the first kMaxPictures are left out. What was taken out is added to
+// `problems`. Linear in the length of the text.
 QString boundNesting(const QString &html, QStringList &problems);
 
 // Pictures a bank file gives once but a text may name many times: every picture of a question
@@ -33,7 +36,7 @@ QString boundNesting(const QString &html, QStringList &problems);
 // is left for the whole import; copies beyond it are left out.
 struct PictureBudget
 {
-    qint64 repeatBytesLeft = 16LL * 1024 * 1024;
+    qint64 repeatBytesLeft = 4LL * 1024 * 1024;
     QSet<QString> embedded; // @@PLUGINFILE@@ names embedded in the current question
 };
 

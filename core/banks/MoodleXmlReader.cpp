@@ -1,5 +1,7 @@
 #include "banks/MoodleXmlReader.h"
 
+#include <QBuffer>
+#include <QScopeGuard>
 #include <QStringList>
 
 namespace {
@@ -31,7 +33,10 @@ bool decodeBase64(QString text, QByteArray *bytes)
 // The element open at the place of an error: the file is read again up to it.
 QString elementAtError(const QByteArray &bytes)
 {
-    QXmlStreamReader xml(bytes);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&buffer);
     QStringList open;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -66,8 +71,14 @@ QString MoodleXmlReader::place() const
 
 bank::ReadError MoodleXmlReader::read(const QByteArray &bytes, bank::Bank &bank)
 {
+    // Through a device the reader decodes the file a piece at a time; given the bytes, it would
+    // decode them whole into a second copy twice their size.
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
     m_xml.clear();
-    m_xml.addData(bytes);
+    m_xml.setDevice(&buffer);
+    const auto detach = qScopeGuard([this] { m_xml.setDevice(nullptr); });
     m_category.clear();
     m_stopped = false;
     while (!m_xml.atEnd() && !m_xml.isStartElement()) {

@@ -208,7 +208,10 @@ QByteArray Mapper::rtf(const bank::Text &text, const QString &part, QString *pla
         if (needed > defaultHeight)
             *height = std::min(needed, kTallest);
     }
-    return RtfWriter().write(&doc);
+    // Held until the whole bank is mapped: without the room a growing array keeps in reserve.
+    QByteArray out = RtfWriter().write(&doc);
+    out.squeeze();
+    return out;
 }
 
 void Mapper::setAnswer(int k, const bank::Text &text, int extra)
