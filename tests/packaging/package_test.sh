@@ -30,6 +30,8 @@ for f in /usr/bin/veritor /usr/bin/vericraft /usr/bin/veritally /usr/bin/veriloo
          /usr/share/man/man1/veritor.1.gz /usr/share/man/man1/vericraft.1.gz \
          /usr/share/man/man1/veritally.1.gz /usr/share/man/man1/verilook.1.gz \
          /usr/share/doc/veritor/copyright /usr/share/doc/veritor/changelog.Debian.gz \
+         /usr/share/xsessions/veritor-exam.desktop /usr/libexec/veritor/veritor-exam-session \
+         /usr/share/veritor/exam/openbox-rc.xml \
          /usr/share/icons/hicolor/scalable/apps/veritor.svg /usr/share/icons/hicolor/48x48/apps/verilook.png \
          /usr/share/veritor/home/Help/help.htm /usr/share/veritor/home/sound/sndSave.wav \
          /usr/share/veritor/home/CompID.ini /usr/share/veritor/home/Testes/; do
@@ -45,7 +47,7 @@ root=$work/root
 dpkg-deb -x "$deb" "$root"
 
 if command -v desktop-file-validate >/dev/null; then
-  for f in "$root"/usr/share/applications/*.desktop; do
+  for f in "$root"/usr/share/applications/*.desktop "$root"/usr/share/xsessions/*.desktop; do
     desktop-file-validate "$f" || fail "desktop-file-validate: $f"
   done
 else
@@ -124,4 +126,39 @@ run timeout 6 "$root/usr/bin/veritally" > /dev/null 2>&1
 set -e
 [ ! -e "$user/data/veritor" ] || fail "the computer-wide home was not used"
 [ -f "$work/classroom/CompID.ini" ] || fail "the computer-wide home was not made from the demo home"
+# The exam session as a display manager starts it: only Veritor's windows come up, and the
+# session ends when Veritor does.
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v openbox >/dev/null; then
+  display=70
+  while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+  Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+  export DISPLAY=":$display"
+  for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+  rm -rf "$user/data" "$user/etc-xdg"
+  run env QT_QPA_PLATFORM=xcb "$root/usr/libexec/veritor/veritor-exam-session" > "$work/session.out" 2>&1 &
+  session=$!
+  veritor_pid=""
+  for _ in $(seq 100); do
+    veritor_pid=$(pgrep -f "^$root/usr/bin/veritor --exam" | head -1)
+    [ -n "$veritor_pid" ] && xdotool search --onlyvisible --pid "$veritor_pid" --name . >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  [ -n "$veritor_pid" ] || fail "the exam session did not start Veritor: $(head -5 "$work/session.out")"
+  sleep 2
+  for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+    pid=$(xdotool getwindowpid "$w" 2>/dev/null || true)
+    name=$(xdotool getwindowname "$w" 2>/dev/null || true)
+    [ -z "$pid" ] || [ "$pid" = "$veritor_pid" ] || fail "the exam session shows another program's window \"$name\" (pid $pid)"
+  done
+  echo "the exam session shows Veritor only: $(xdotool search --onlyvisible --pid "$veritor_pid" --name . getwindowname %@ 2>/dev/null | tr '\n' ';')"
+  kill "$veritor_pid"
+  for _ in $(seq 50); do kill -0 "$session" 2>/dev/null || break; sleep 0.1; done
+  ! kill -0 "$session" 2>/dev/null || fail "the exam session did not end with Veritor"
+  ! pgrep -f "openbox --config-file $root" >/dev/null || fail "the exam session left its window manager running"
+  echo "the exam session ended with Veritor"
+else
+  echo "note: Xvfb, xdotool or openbox is not installed, the exam session was not started"
+fi
 echo "PASS"
