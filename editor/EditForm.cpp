@@ -150,14 +150,19 @@ void EditForm::selectAllRows(bool select)
 
 void EditForm::rowSelected()
 {
-    // Only a row becoming selected loads the panel, and only while it is the one selected row:
-    // adding a second row with Ctrl or Shift, or taking one away, leaves the panel as it is.
+    // The panel shows the single highlighted row. Whenever a change of the selection leaves
+    // exactly one row selected and that row is not the panel's record, the row is loaded: a
+    // plain click on one row of several, or Ctrl+click taking the panel's row away, makes the
+    // remaining row the single selection. Adding rows with Ctrl or Shift leaves the panel on
+    // its record, and so does a change that leaves the panel's own row as the single one.
     if (m_ctx.listGuard)
         return;
     const QList<QTreeWidgetItem *> selected = ListView->selectedItems();
     if (selected.size() != 1)
         return;
-    loadRecord(ListView->indexOfTopLevelItem(selected.first()) + 1);
+    const int number = ListView->indexOfTopLevelItem(selected.first()) + 1;
+    if (number != m_ctx.record || !gbOtvet->isVisibleTo(this))
+        loadRecord(number);
 }
 
 void EditForm::refrVopr()
@@ -338,6 +343,11 @@ bool EditForm::eventFilter(QObject *watched, QEvent *e)
             return true;
         }
     }
+    // "Доп.информ." is clicked, not dragged: its press does not reach the panel behind it, which
+    // would take it for the start of a window move.
+    if (e->type() == QEvent::MouseButtonPress && watched == labDopInf
+        && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton)
+        return true;
     if (e->type() == QEvent::MouseButtonRelease && watched == labDopInf) {
         toggleDopInf();
         return true;
@@ -380,7 +390,7 @@ QString EditForm::smenTestDescr(const QString &current)
 {
     const std::optional<QString> entry = m_ctx.dialogs().inputText(
         QString::fromUtf16(TestCreation::kDescriptionCaption), QString::fromUtf16(TestCreation::kDescriptionPrompt),
-        current);
+        current, TestCreation::kDescriptionLength);
     return entry ? TestCreation::cleanDescription(*entry) : current;
 }
 
@@ -388,7 +398,7 @@ bool EditForm::createNewTest(const QString &description)
 {
     const std::optional<QString> entry = m_ctx.dialogs().inputText(
         QString::fromUtf16(TestCreation::kFolderCaption), QString::fromUtf16(TestCreation::kFolderPrompt),
-        TestCreation::proposedFolderName(description));
+        TestCreation::proposedFolderName(description), TestCreation::kFolderNameLength);
     if (!entry)
         return false;
     const TestCreation::Result r = TestCreation::createTest(m_ctx.categoryFolder, description, *entry);

@@ -212,15 +212,14 @@ void EditForm::buildTable()
     header->setStretchLastSection(false);
     header->setSectionsMovable(false);
     header->setMinimumSectionSize(1);
-    ListView->setColumnWidth(0, 92);
-    ListView->setColumnWidth(1, 52);
-    ListView->setColumnWidth(2, 40);
-    ListView->setColumnWidth(3, 60);
-    ListView->setColumnWidth(4, 220);
-    ListView->setColumnWidth(24, 48);
     // The columns of the answer descriptions, marks, heights and matching carry data only.
     for (int column = 1 + fOtv1; column <= 1 + fHei0; ++column)
         ListView->setColumnHidden(column, true);
+    // The short columns are as wide as their captions; "Вопрос" takes what is left, so that
+    // "Баллы" stays in view without a horizontal scroll also while the editor panel is shown.
+    for (const int column : {0, 1 + fSts, 1 + fCnt, 1 + fFlg, 1 + fBls})
+        ListView->setColumnWidth(column, std::max(40, header->sectionSizeHint(column)));
+    header->setSectionResizeMode(1 + fVpr, QHeaderView::Stretch);
     ListView->setStyleSheet(u"QTreeView::item:selected:!active { background: palette(highlight);"
                             u" color: palette(highlighted-text); }"_qs);
 }
@@ -388,11 +387,7 @@ void EditForm::connectControls()
     connect(butTypeTesta, &QPushButton::clicked, this, &EditForm::changeSaveType);
     connect(seRazbTest, &QSpinBox::valueChanged, this, &EditForm::setRazbLabel);
 
-    connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this](const QItemSelection &selected) {
-                if (!selected.isEmpty())
-                    rowSelected();
-            });
+    connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this, &EditForm::rowSelected);
     connect(sbSelectAll, &QPushButton::clicked, this, [this] { selectAllRows(true); });
     connect(sbClearSelect, &QPushButton::clicked, this, [this] { selectAllRows(false); });
     connect(sbStatusOn, &QPushButton::clicked, this, [this] { switchStatus(true); });

@@ -123,7 +123,8 @@ void NewTestForm::sbRefrClick()
 void NewTestForm::sbNewKategClick()
 {
     const std::optional<QString> entry = m_ctx.dialogs().inputText(
-        QString::fromUtf16(TestCreation::kCategoryCaption), QString::fromUtf16(TestCreation::kCategoryPrompt), QString());
+        QString::fromUtf16(TestCreation::kCategoryCaption), QString::fromUtf16(TestCreation::kCategoryPrompt), QString(),
+        TestCreation::kFolderNameLength);
     if (!entry)
         return;
     const TestCreation::Result r = TestCreation::createCategory(m_ctx.testsDir, *entry);

@@ -181,6 +181,10 @@ void RichForm::loadText()
         if (!m_loading)
             m_textChanged = true;
     });
+    // The box tells undoAvailable and redoAvailable only on a change, not when it is given a
+    // new document: the buttons take the new document's state here.
+    sbUndo->setEnabled(doc->isUndoAvailable());
+    sbRedo->setEnabled(doc->isRedoAvailable());
     Rx->setCurrentCharFormat(QTextCharFormat());
     Rx->moveCursor(QTextCursor::Start);
 }

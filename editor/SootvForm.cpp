@@ -57,6 +57,8 @@ SootvForm::SootvForm(EditorContext &ctx, bool checkWords, QWidget *parent)
     eTop->setText(kIdleText);
     eTop->setCursorPosition(0);
     setIdle(true);
+    // Keys go to the list first: the entry line holds the instruction until a line is chosen.
+    lbSootv->setFocus();
     if (!ctx.hintsOn)
         for (QWidget *w : findChildren<QWidget *>())
             w->setToolTip({});
@@ -123,6 +125,11 @@ void SootvForm::build()
     resize(780, sizeHint().height());
 
     connect(lbSootv, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { lineClicked(lbSootv->row(item)); });
+    // A line chosen with the arrow keys is shown in the entry line as a clicked one is.
+    connect(lbSootv, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && lbSootv->item(row)->isSelected())
+            lineClicked(row);
+    });
     connect(lbSootv, &QListWidget::itemDoubleClicked, this, [this] { eTop->setFocus(); });
     connect(lbNum, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { numberClicked(lbNum->row(item)); });
     connect(sbTop, &QPushButton::clicked, this, &SootvForm::replaceLine);
@@ -131,6 +138,7 @@ void SootvForm::build()
     connect(sbApply, &QPushButton::clicked, this, &SootvForm::save);
     connect(sbCancel, &QPushButton::clicked, this, &QDialog::reject);
     lbSootv->installEventFilter(this);
+    eTop->installEventFilter(this);
 
     // The window's keys come before its controls.
     const auto key = [this](QKeySequence seq, void (SootvForm::*slot)()) {
@@ -183,8 +191,23 @@ void SootvForm::numberClicked(int row)
 
 bool SootvForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // Typing into the entry line while it holds the instruction starts a new text: the
+    // instruction is not a part of what is typed.
+    if (watched == eTop && event->type() == QEvent::KeyPress && eTop->text() == kIdleText
+        && !static_cast<QKeyEvent *>(event)->text().isEmpty() && static_cast<QKeyEvent *>(event)->text()[0].isPrint()) {
+        eTop->clear();
+        setIdle(false);
+    }
     if (watched == lbSootv && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
+        // With no line chosen yet, the first arrow key chooses the line the list stands on
+        // instead of moving past it.
+        if ((key == Qt::Key_Down || key == Qt::Key_Up) && lbSootv->selectedItems().isEmpty()) {
+            const int row = std::max(0, lbSootv->currentRow());
+            lbSootv->setCurrentRow(row);
+            lineClicked(row);
+            return true;
+        }
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             eTop->setFocus();
             return true;

@@ -47,10 +47,12 @@ public:
         return askQuestion(title, text, buttons, icon, defaultAnswer);
     }
 
-    // A one-line entry; nothing when cancelled.
-    std::optional<QString> inputText(const QString &title, const QString &prompt, const QString &initial = {})
+    // A one-line entry; nothing when cancelled. The box is wide enough for its caption and, when
+    // `longest` is given, for an entry of that many characters (it does not refuse a longer one).
+    std::optional<QString> inputText(const QString &title, const QString &prompt, const QString &initial = {},
+                                     int longest = 0)
     {
-        return askText(title, prompt, initial);
+        return askText(title, prompt, initial, longest);
     }
     // A masked one-line entry (setting a new password); nothing when cancelled.
     std::optional<QString> inputPassword(const QString &title, const QString &prompt)
@@ -100,7 +102,8 @@ protected:
     virtual void showMessage(Icon icon, const QString &title, const QString &text) = 0;
     virtual Answer askQuestion(const QString &title, const QString &text, Buttons buttons, Icon icon,
                                Answer defaultAnswer) = 0;
-    virtual std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial) = 0;
+    virtual std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial,
+                                           int longest) = 0;
     virtual std::optional<QString> askPassword(const QString &title, const QString &prompt) = 0;
     virtual bool askAdminPassword(const QString &purpose, const std::function<bool(const QString &)> &accept) = 0;
     virtual QString askOpenFile(const QString &title, const QString &start, const QString &filter) = 0;

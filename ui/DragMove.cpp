@@ -1,8 +1,24 @@
 #include "DragMove.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
+
+namespace {
+
+DragMove::SystemMove &systemMove()
+{
+    static DragMove::SystemMove move = [](QWindow *window) { return window->startSystemMove(); };
+    return move;
+}
+
+} // namespace
+
+void DragMove::setSystemMove(SystemMove move)
+{
+    systemMove() = std::move(move);
+}
 
 void DragMove::install(std::initializer_list<QWidget *> handles)
 {
@@ -25,25 +41,42 @@ bool DragMove::eventFilter(QObject *watched, QEvent *event)
         auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() != Qt::LeftButton)
             return false;
-        // The window manager moves the window best where it can; else we follow the mouse.
-        if (window->windowHandle() && window->windowHandle()->startSystemMove())
-            return true;
-        m_dragging = true;
-        m_offset = me->globalPosition().toPoint() - window->frameGeometry().topLeft();
+        m_armed = true;
+        m_following = false;
+        m_pressed = me->globalPosition().toPoint();
+        m_offset = m_pressed - window->frameGeometry().topLeft();
         return true;
     }
-    case QEvent::MouseMove:
-        if (m_dragging) {
-            window->move(static_cast<QMouseEvent *>(event)->globalPosition().toPoint() - m_offset);
+    case QEvent::MouseMove: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (!me->buttons().testFlag(Qt::LeftButton)) {
+            // The release went to another widget (a label inside a handle): nothing is held.
+            m_armed = m_following = false;
+            return false;
+        }
+        if (m_following) {
+            window->move(me->globalPosition().toPoint() - m_offset);
             return true;
         }
-        return false;
-    case QEvent::MouseButtonRelease:
-        if (m_dragging && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            m_dragging = false;
+        if (!m_armed)
+            return false;
+        if ((me->globalPosition().toPoint() - m_pressed).manhattanLength() < QApplication::startDragDistance())
             return true;
-        }
-        return false;
+        m_armed = false;
+        // The window manager moves the window best where it can; else we follow the mouse.
+        if (window->windowHandle() && systemMove()(window->windowHandle()))
+            return true;
+        m_following = true;
+        window->move(me->globalPosition().toPoint() - m_offset);
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+            return false;
+        const bool moved = m_following;
+        m_armed = m_following = false;
+        return moved;
+    }
     default:
         return false;
     }

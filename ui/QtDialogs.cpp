@@ -13,6 +13,9 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,8 +31,11 @@ QMessageBox::Icon boxIcon(Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// Room the window manager takes in the title bar beside the caption: the icon and the buttons.
+constexpr int kTitleBarExtra = 140;
+
 std::optional<QString> askLine(const QString &title, const QString &prompt, const QString &initial,
-                               QLineEdit::EchoMode echo, QWidget *parent)
+                               QLineEdit::EchoMode echo, int longest, QWidget *parent)
 {
     QInputDialog box(parent);
     box.setWindowTitle(title);
@@ -38,6 +44,14 @@ std::optional<QString> askLine(const QString &title, const QString &prompt, cons
     box.setTextEchoMode(echo);
     box.setOkButtonText(QStringLiteral("OK"));
     box.setCancelButtonText(QStringLiteral("Отмена"));
+    // Wide enough for the whole caption in the title bar and for the longest entry allowed (a
+    // lower-case "о" stands for an average letter), within the screen.
+    const QFontMetrics metrics(box.font());
+    const int field = metrics.horizontalAdvance(QString(std::max<qsizetype>(longest, initial.size()), u'о'));
+    int width = std::max(metrics.horizontalAdvance(title) + kTitleBarExtra, field + 60);
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        width = std::min(width, screen->availableGeometry().width() - 40);
+    box.setMinimumWidth(std::max(width, box.minimumSizeHint().width()));
     if (box.exec() != QDialog::Accepted)
         return std::nullopt;
     return box.textValue();
@@ -83,14 +97,15 @@ Answer QtDialogs::askQuestion(const QString &title, const QString &text, Buttons
     return Answer::No;
 }
 
-std::optional<QString> QtDialogs::askText(const QString &title, const QString &prompt, const QString &initial)
+std::optional<QString> QtDialogs::askText(const QString &title, const QString &prompt, const QString &initial,
+                                          int longest)
 {
-    return askLine(title, prompt, initial, QLineEdit::Normal, owner());
+    return askLine(title, prompt, initial, QLineEdit::Normal, longest, owner());
 }
 
 std::optional<QString> QtDialogs::askPassword(const QString &title, const QString &prompt)
 {
-    return askLine(title, prompt, {}, QLineEdit::Password, owner());
+    return askLine(title, prompt, {}, QLineEdit::Password, 0, owner());
 }
 
 bool QtDialogs::askAdminPassword(const QString &purpose, const std::function<bool(const QString &)> &accept)

@@ -19,7 +19,8 @@ protected:
     void showMessage(Icon icon, const QString &title, const QString &text) override;
     Answer askQuestion(const QString &title, const QString &text, Buttons buttons, Icon icon,
                        Answer defaultAnswer) override;
-    std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial) override;
+    std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial,
+                                   int longest) override;
     std::optional<QString> askPassword(const QString &title, const QString &prompt) override;
     bool askAdminPassword(const QString &purpose, const std::function<bool(const QString &)> &accept) override;
     QString askOpenFile(const QString &title, const QString &start, const QString &filter) override;

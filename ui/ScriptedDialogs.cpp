@@ -109,9 +109,11 @@ Answer ScriptedDialogs::askQuestion(const QString &title, const QString &text, B
     return withCancel ? Answer::Cancel : Answer::No;
 }
 
-std::optional<QString> ScriptedDialogs::askText(const QString &title, const QString &prompt, const QString &initial)
+std::optional<QString> ScriptedDialogs::askText(const QString &title, const QString &prompt, const QString &initial,
+                                                int longest)
 {
     Call call{Kind::InputText, title, prompt};
+    call.longest = longest;
     Q_UNUSED(initial);
     const Reply r = take(call, {Reply::Type::Text});
     return r.type == Reply::Type::Text ? std::optional<QString>(r.text) : std::nullopt;

@@ -30,6 +30,7 @@ public:
         Buttons buttons = Buttons::YesNo;
         Answer defaultAnswer = Answer::Yes;
         bool links = true; // About: whether the links were offered
+        int longest = 0;   // InputText: the longest entry the box was sized for
     };
 
     struct Reply
@@ -76,7 +77,8 @@ protected:
     void showMessage(Icon icon, const QString &title, const QString &text) override;
     Answer askQuestion(const QString &title, const QString &text, Buttons buttons, Icon icon,
                        Answer defaultAnswer) override;
-    std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial) override;
+    std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial,
+                                   int longest) override;
     std::optional<QString> askPassword(const QString &title, const QString &prompt) override;
     bool askAdminPassword(const QString &purpose, const std::function<bool(const QString &)> &accept) override;
     QString askOpenFile(const QString &title, const QString &start, const QString &filter) override;

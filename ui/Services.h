@@ -3,6 +3,7 @@
 
 #include "clock/Clock.h"
 #include "Dialogs.h"
+#include "ModalReturn.h"
 #include "QtDialogs.h"
 #include "ScriptedDialogs.h"
 #include "ShellActions.h"
@@ -18,9 +19,11 @@ struct Services
     Clock &clock;
 };
 
-// The real thing: Qt's boxes, the sound card, the desktop, the system clock.
+// The real thing: Qt's boxes, the sound card, the desktop, the system clock; the keyboard goes
+// back to the window that opened a modal window when it closes. Made after the application.
 struct DesktopServices
 {
+    ModalReturn modalReturn;
     SoundPlayer sound{SoundPlayer::Output::Audio};
     ShellActions shell{ShellActions::Mode::Desktop};
     SystemClock clock;

@@ -2,6 +2,7 @@
 // loading a record into the editor panel by selecting its row, saving the record's keys with
 // their questions, the mini-save of the rich-text editor, refusals of the ">>" buttons, the
 // favourite numbers of answers, hints, keys, closing and the About box.
+#include "DragMove.h"
 #include "EditForm.h"
 #include "Fixture.h"
 #include "Screenshot.h"
@@ -12,6 +13,8 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -47,6 +50,8 @@ private slots:
     void selectingRowLoadsPanel_data();
     void selectingRowLoadsPanel();
     void secondSelectedRowKeepsPanel();
+    void panelFollowsSingleHighlightedRow_data();
+    void panelFollowsSingleHighlightedRow();
     void savingWritesKeysAndKeepsOtherBytes();
     void savingRefusalsAndDeclines();
     void miniSaveWritesPartIntoFileRowAndPanel();
@@ -56,6 +61,8 @@ private slots:
     void hintsAndStatusCounter();
     void closingAndAbout();
     void reloadRestoresFromRow();
+    void tapOnClickableLabelMovesNothing();
+    void tableKeepsItsColumnsBesideThePanel();
     void testsFolderNotCreatable();
     void secondStartEndsSilently();
 
@@ -224,6 +231,43 @@ void TestEditForm::secondSelectedRowKeepsPanel()
     QVERIFY(m_form->selectedRecords().isEmpty());
     QCOMPARE(m_ctx->record, 1);
     QVERIFY(m_form->gbOtvet->isVisible());
+}
+
+void TestEditForm::panelFollowsSingleHighlightedRow_data()
+{
+    // Clicks on rows, "+" for Shift+click, "^" for Ctrl+click; then the record the panel must
+    // show. Without the fix the panel stayed on the first record, and "Удалить" deleted it
+    // while another row was the one highlighted.
+    QTest::addColumn<QString>("clicks");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("plain click on a row inside a Shift range") << "1 +3 2" << 2;
+    QTest::newRow("plain click on the last row of a Shift range") << "1 +5 5" << 5;
+    QTest::newRow("Ctrl+click takes the panel's row away") << "1 ^3 ^1" << 3;
+}
+
+void TestEditForm::panelFollowsSingleHighlightedRow()
+{
+    QFETCH(QString, clicks);
+    QFETCH(int, shown);
+    open();
+    for (const QString &click : clicks.split(u' ')) {
+        const Qt::KeyboardModifiers modifiers = click.startsWith(u'+') ? Qt::ShiftModifier
+                                                : click.startsWith(u'^') ? Qt::ControlModifier
+                                                                         : Qt::NoModifier;
+        clickRow(click.right(1).toInt(), modifiers);
+    }
+    QCOMPARE(m_form->selectedRecords(), QList<int>({shown}));
+    QCOMPARE(m_ctx->record, shown);
+    QCOMPARE(m_form->gbOtvet->title(), u"Редактор вопроса: "_qs + QString::number(shown));
+    QCOMPARE(m_form->MemoVopr->toPlainText(), m_form->field(shown, EditForm::fVpr));
+
+    // "Удалить" acts on the highlighted record and leaves record 1 alone.
+    m_services->dialogs.yes().yes();
+    QTest::mouseClick(m_form->sbDelVopr, Qt::LeftButton);
+    QCOMPARE(messages().value(1), u"Сохранить изменения для записи номер "_qs + QString::number(shown) + u'?');
+    QCOMPARE(m_form->field(1, EditForm::fVpr), u"Столица Франции?"_qs);
+    QVERIFY(testIni().contains(cp1251::encode(u"VPR=Столица Франции?"_qs)));
+    QCOMPARE(m_form->field(shown, EditForm::fVpr), u"-"_qs);
 }
 
 void TestEditForm::savingWritesKeysAndKeepsOtherBytes()
@@ -458,6 +502,58 @@ void TestEditForm::reloadRestoresFromRow()
     QVERIFY(m_form->cbOtv[1]->isChecked());
     QVERIFY(m_form->cbVoprStatus->isChecked());
     screenshot::save(m_form.get(), u"editform-record"_qs);
+}
+
+void TestEditForm::tapOnClickableLabelMovesNothing()
+{
+    // A tap on "Доп.информ." (press and release at once) used to hand a window move to the
+    // window manager at the press; with the button already up the window then followed the
+    // pointer and the next click was eaten. A move starts only when the pointer moves with the
+    // button held, on a label meant for dragging.
+    QList<QWindow *> systemMoves;
+    bool managerMoves = true;
+    DragMove::setSystemMove([&](QWindow *window) {
+        systemMoves << window;
+        return managerMoves;
+    });
+    const auto restore = qScopeGuard([] { DragMove::setSystemMove([](QWindow *w) { return w->startSystemMove(); }); });
+    open();
+    m_services->dialogs.no();
+    QTest::mouseClick(m_form->labDopInf, Qt::LeftButton);
+    QCOMPARE(m_services->dialogs.last()->kind, ScriptedDialogs::Kind::Question); // the click still counts
+    QTest::mouseClick(m_form->labTestName, Qt::LeftButton);
+    QVERIFY(systemMoves.isEmpty());
+
+    // A drag on a label of the top is a move, by the window manager or else by the window.
+    QTest::mousePress(m_form->labTestName, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseMove(m_form->labTestName, QPoint(34, 24));
+    QTest::mouseRelease(m_form->labTestName, Qt::LeftButton, {}, QPoint(34, 24));
+    QCOMPARE(systemMoves, QList<QWindow *>({m_form->windowHandle()}));
+    managerMoves = false;
+    const QPoint before = m_form->pos();
+    QTest::mousePress(m_form->labTestName, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseMove(m_form->labTestName, QPoint(34, 24));
+    QTest::mouseRelease(m_form->labTestName, Qt::LeftButton, {}, QPoint(34, 24));
+    QCOMPARE(m_form->pos(), before + QPoint(30, 20));
+}
+
+void TestEditForm::tableKeepsItsColumnsBesideThePanel()
+{
+    // With a record open the table was 412 pixels wide and "Баллы" lay behind a horizontal
+    // scroll bar. Every visible column shows its caption whole and "Баллы" is in view.
+    open();
+    clickRow(1);
+    QTreeWidget *table = m_form->ListView;
+    QHeaderView *header = table->header();
+    QVERIFY(m_form->gbOtvet->isVisible());
+    QVERIFY(!table->horizontalScrollBar()->isVisible());
+    const int points = 1 + EditForm::fBls;
+    QVERIFY(header->sectionViewportPosition(points) + header->sectionSize(points) <= table->viewport()->width());
+    for (const int column : {0, 1 + EditForm::fSts, 1 + EditForm::fCnt, 1 + EditForm::fFlg, points})
+        QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column), qPrintable(QString::number(column)));
+    // "Вопрос" takes the rest, more than its caption needs.
+    QVERIFY(header->sectionSize(1 + EditForm::fVpr) > header->sectionSizeHint(1 + EditForm::fVpr));
+    screenshot::save(m_form.get(), u"editform-panel-table"_qs);
 }
 
 void TestEditForm::testsFolderNotCreatable()

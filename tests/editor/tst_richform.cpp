@@ -30,6 +30,7 @@ private slots:
     void favouriteHeightRemembered();
     void closeQuestion_data();
     void closeQuestion();
+    void undoButtonsFollowTheShownPart();
     void saveRefusalsAndQuestions_data();
     void saveRefusalsAndQuestions();
     void matchingLineSaved_data();
@@ -226,6 +227,27 @@ void TestRichForm::closeQuestion()
     QCOMPARE(QFileInfo::exists(r.textPath()), written);
     if (!written)
         QCOMPARE(fixture::readAll(path(u"test.ini"_qs)), iniBefore);
+}
+
+void TestRichForm::undoButtonsFollowTheShownPart()
+{
+    // After an edit of one part and closing it unsaved, the editor reopened on another part
+    // kept its undo button enabled with nothing to undo.
+    QVERIFY(openPart(1, 1));
+    RichForm &r = *m_rich;
+    QVERIFY(!r.sbUndo->isEnabled());
+    typeText(r.Rx, u"Лион Ницца"_qs);
+    QVERIFY(r.sbUndo->isEnabled());
+    QTest::mouseClick(r.sbUndo, Qt::LeftButton);
+    QVERIFY(r.sbRedo->isEnabled());
+    m_services->dialogs.no();
+    QTest::mouseClick(r.sbCancel, Qt::LeftButton);
+    QVERIFY(!r.isVisible());
+
+    QVERIFY(openPart(1, 3));
+    QCOMPARE(r.sbUndo->isEnabled(), r.Rx->isUndoAvailable());
+    QVERIFY(!r.sbUndo->isEnabled());
+    QVERIFY(!r.sbRedo->isEnabled());
 }
 
 void TestRichForm::saveRefusalsAndQuestions_data()

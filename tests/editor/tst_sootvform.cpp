@@ -18,6 +18,13 @@ const QString kTestIni = u"[AAA]\r\nDESC=Столицы\r\n[04]\r\nSTS=+\r\nFLG=
 const QString kAppIni = u"[03]\r\nSTV0=Лондон\r\nSTV1=Рим\r\nSTVORIG=1\r\n"
                         u"[04]\r\nSTV0=Париж\r\nSTV1=Берлин\r\nSTV2=Мадрид\r\nSTVORIG=0\r\n[DESC]\r\nDS1=Плохо\r\n"_qs;
 
+// Typed characters as the keyboard sends them (QTest::keyClicks knows only ASCII).
+void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 } // namespace
 
 class TestSootvForm : public QObject
@@ -29,6 +36,7 @@ private slots:
     void modes_data();
     void modes();
     void numbersSelectLines();
+    void keysAtOpeningReachTheList();
     void replaceLine_data();
     void replaceLine();
     void deleteLine_data();
@@ -109,6 +117,37 @@ void TestSootvForm::numbersSelectLines()
     QCOMPARE(form->eTop->text(), u"Берлин"_qs);
     QCOMPARE(form->eTop->palette().color(QPalette::Base), QColor(Qt::white));
     QVERIFY(form->lbNum->selectedItems().isEmpty());
+}
+
+void TestSootvForm::keysAtOpeningReachTheList()
+{
+    // The window opened with the focus in the entry line that holds the instruction: typing at
+    // once gave "Москва<Выделите строку…>" and F9 answered that no line was chosen.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(QApplication::focusWidget(), form->lbSootv);
+    // An arrow key chooses a line as a click does; Enter, typing and F9 replace it.
+    QTest::keyClick(form->lbSootv, Qt::Key_Down);
+    QCOMPARE(form->selectedLine(), 0);
+    QCOMPARE(form->eTop->text(), u"Париж"_qs);
+    QTest::keyClick(form->lbSootv, Qt::Key_Down);
+    QCOMPARE(form->eTop->text(), u"Берлин"_qs);
+    QTest::keyClick(form->lbSootv, Qt::Key_Return);
+    QVERIFY(form->eTop->hasFocus());
+    form->eTop->selectAll();
+    typeText(form->eTop, u"Вена"_qs);
+    QTest::keyClick(form->eTop, Qt::Key_F9);
+    QCOMPARE(form->lines()[1], u"Вена"_qs);
+    QVERIFY(h->messages().isEmpty());
+
+    // Typing into the entry line while it shows the instruction starts from nothing.
+    SootvForm idle(h->ctx, true);
+    idle.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&idle));
+    QTest::mouseClick(idle.eTop, Qt::LeftButton);
+    typeText(idle.eTop, u"Москва"_qs);
+    QCOMPARE(idle.eTop->text(), u"Москва"_qs);
+    QCOMPARE(idle.eTop->palette().color(QPalette::Base), QColor(Qt::white));
 }
 
 void TestSootvForm::replaceLine_data()
