@@ -49,6 +49,11 @@ public:
     // filter entries: the list type is then taken from the chosen file's extension.
     void setReportChooser(ReportChooser chooser) { m_chooser = std::move(chooser); }
 
+    // A file handed over by a second start of the viewer: the window comes to the front and
+    // opens it, once no modal window of the viewer is open (a question about the current file
+    // must not come to act on another one). Anything that is not a file is left alone.
+    void openHandedFile(const QString &path);
+
     // --- what the other windows and the bookmarks use
     void openFile(const QString &path);
     QString currentPath() const { return m_list.currentPath(); }
@@ -181,4 +186,5 @@ private:
     QString m_openInitialDir; // where it starts when it has none
     int m_filterIndex = 1;
     QList<QObject *> m_sizeHandles;
+    QString m_handedFile; // a file handed over while a modal window was open
 };

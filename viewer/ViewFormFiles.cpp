@@ -8,6 +8,7 @@
 #include "ViewBookmarks.h"
 #include "ViewSounds.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +16,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -52,6 +56,32 @@ void ViewForm::startUp(const QStringList &args)
         return;
     }
     m_openInitialDir = m_folders.initialOpenDir(m_programDir);
+}
+
+void ViewForm::openHandedFile(const QString &path)
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    if (!isFile(path))
+        return;
+    const bool waiting = !m_handedFile.isEmpty();
+    m_handedFile = path;
+    if (waiting)
+        return;
+    // Opened once the modal windows are closed and no reload is under way; a later hand-off
+    // meanwhile replaces the file.
+    const auto tryOpen = [this](const auto &self) -> void {
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || m_busy) {
+            QTimer::singleShot(200, this, [self] { self(self); });
+            return;
+        }
+        const QString file = std::exchange(m_handedFile, QString());
+        if (isFile(file))
+            openFile(QFileInfo(file).absoluteFilePath());
+    };
+    tryOpen(tryOpen);
 }
 
 QString ViewForm::openDialogFolder() const

@@ -8,6 +8,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -49,10 +50,14 @@ int main(int argc, char **argv)
     args.addPositionalArgument(u"файл"_qs, u"Отчет или другой файл, который открыть при старте."_qs, u"[файл]"_qs);
     args.process(app);
 
-    // One copy per computer: a second start ends silently.
+    // One copy per computer: a second start hands its file to the running copy, which opens it
+    // and comes to the front, and ends silently.
     SingleInstance instance(QLatin1String(SingleInstance::kViewer));
-    if (!instance.tryLock())
+    if (!instance.tryLock()) {
+        if (!args.positionalArguments().isEmpty())
+            instance.send(QFileInfo(args.positionalArguments().first()).absoluteFilePath());
         return 0;
+    }
 
     DesktopServices desktop;
     ViewForm view(desktop.services(), ProgramStart::programFolder(args.value(u"home"_qs)));
@@ -61,5 +66,6 @@ int main(int argc, char **argv)
     });
     view.show();
     view.startUp(args.positionalArguments());
+    instance.listen([&view](const QString &path) { view.openHandedFile(path); });
     return app.exec();
 }

@@ -1,13 +1,17 @@
 // Covers the single-instance lock between processes: a running holder blocks a second start,
-// a holder that ended or crashed does not, and the lock names do not block each other.
+// a holder that ended or crashed does not, and the lock names do not block each other; and the
+// channel by which a second start hands its file to the holder: every byte of a name arrives,
+// a holder still opening its channel is waited for, and a channel not of this user is not used.
 //
 // The test starts copies of itself as the other process: "--hold NAME DIR" takes the lock,
-// prints "locked" or "busy", and keeps the lock until its standard input closes.
+// prints "locked" or "busy", and keeps the lock until its standard input closes; "--send NAME
+// DIR MESSAGE" hands MESSAGE to the holder and prints "sent" or "not sent".
 #include "SingleInstance.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <cstdio>
@@ -30,6 +34,15 @@ int holdLock(int argc, char **argv)
     return 0;
 }
 
+int sendMessage(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    SingleInstance lock(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    const bool sent = !lock.tryLock() && lock.send(QString::fromLocal8Bit(argv[4]), 2000);
+    std::fputs(sent ? "sent\n" : "not sent\n", stdout);
+    return sent ? 0 : 1;
+}
+
 } // namespace
 
 class TestSingleInstance : public QObject
@@ -39,12 +52,64 @@ private slots:
     void runningHolderBlocks();
     void crashedHolderDoesNotBlock();
     void namesAreIndependent();
+    void handOffReachesHolder_data();
+    void handOffReachesHolder();
+    void handOffRefused();
 
 private:
     // Starts a holder of `name` and returns what it said.
     QString startHolder(QProcess &p, const QString &name);
     QTemporaryDir m_dir;
 };
+
+void TestSingleInstance::handOffReachesHolder_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("listenAfterMs"); // the holder opens its channel this late
+    QTest::newRow("report path") << u"/srv/Results/2026-12-17/CompID_03-Num_01.rtf"_qs << 0;
+    QTest::newRow("Cyrillic, blanks and a percent sign") << u"/home/учитель/Отчёты 9 «А»/100% итог.rtf"_qs << 0;
+    QTest::newRow("newline in the name") << u"/tmp/two\nlines.rtf"_qs << 0;
+    QTest::newRow("holder still opening its channel") << u"/tmp/late.rtf"_qs << 400;
+}
+
+void TestSingleInstance::handOffReachesHolder()
+{
+    QFETCH(QString, message);
+    QFETCH(int, listenAfterMs);
+    SingleInstance holder(u"LOOKRUN"_qs, m_dir.path());
+    QVERIFY(holder.tryLock());
+    QStringList received;
+    const auto listen = [&] { QVERIFY(holder.listen([&](const QString &m) { received << m; })); };
+    if (listenAfterMs == 0)
+        listen();
+    else
+        QTimer::singleShot(listenAfterMs, listen);
+    QProcess second;
+    second.start(QCoreApplication::applicationFilePath(), {u"--send"_qs, u"LOOKRUN"_qs, m_dir.path(), message});
+    QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 10000);
+    QCOMPARE(QString::fromLocal8Bit(second.readAllStandardOutput()).trimmed(), u"sent"_qs);
+    QCOMPARE(received, QStringList{message});
+}
+
+void TestSingleInstance::handOffRefused()
+{
+    // Nobody listening: the second start gives up after its time and ends.
+    SingleInstance holder(u"LOOKRUN"_qs, m_dir.path());
+    QVERIFY(holder.tryLock());
+    SingleInstance second(u"LOOKRUN"_qs, m_dir.path());
+    QVERIFY(!second.tryLock());
+    QVERIFY(!second.send(u"/tmp/a.rtf"_qs, 300));
+
+    // A channel under the lock's name that belongs to another user is not used.
+    if (::getuid() != 0)
+        QSKIP("changing a socket's owner needs root");
+    QStringList received;
+    QVERIFY(holder.listen([&](const QString &m) { received << m; }));
+    QVERIFY(::chown(QFile::encodeName(holder.channelPath()).constData(), 65534, 65534) == 0);
+    QVERIFY(!second.send(u"/tmp/a.rtf"_qs, 300));
+    QTest::qWait(100);
+    QVERIFY(received.isEmpty());
+}
 
 QString TestSingleInstance::startHolder(QProcess &p, const QString &name)
 {
@@ -97,6 +162,8 @@ int main(int argc, char **argv)
 {
     if (argc == 4 && qstrcmp(argv[1], "--hold") == 0)
         return holdLock(argc, argv);
+    if (argc == 5 && qstrcmp(argv[1], "--send") == 0)
+        return sendMessage(argc, argv);
     QCoreApplication app(argc, argv);
     TestSingleInstance test;
     return QTest::qExec(&test, argc, argv);
