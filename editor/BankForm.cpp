@@ -7,11 +7,17 @@
 #include "files/TestFolder.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <limits>
 
 namespace {
 
@@ -43,6 +49,49 @@ private:
 QString line(const QString &text)
 {
     return text + u"\r\n"_qs;
+}
+
+// The import runs on a thread of its own, so the window keeps drawing itself; a bank that takes
+// more than half a second shows the progress window, whose "Отмена" stops the import, which then
+// leaves nothing behind.
+ImportSummary runImport(QWidget *parent, const QString &file, const QString &category, const QString &name)
+{
+    std::atomic_bool cancel = false;
+    QProgressDialog dialog(u"Импорт банка вопросов..."_qs, u"Отмена"_qs, 0, 1000, parent);
+    dialog.setObjectName(u"importProgress"_qs);
+    dialog.setWindowTitle(u"Vericraft"_qs);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    dialog.setMinimumDuration(std::numeric_limits<int>::max()); // shown below, when it is time
+    dialog.reset();
+    QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
+        cancel = true;
+        dialog.setLabelText(u"Импорт прерывается..."_qs);
+    });
+    ImportSummary result;
+    auto progress = [&dialog](int done, int total) {
+        QMetaObject::invokeMethod(&dialog, [&dialog, done, total] {
+            if (!dialog.wasCanceled()) {
+                dialog.setMaximum(total);
+                dialog.setValue(done);
+            }
+        }, Qt::QueuedConnection);
+    };
+    std::unique_ptr<QThread> thread(QThread::create([&] { result = BankImport::run(file, category, name, progress, &cancel); }));
+    QEventLoop loop;
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    // The first half second without the teacher's input: a small bank is done before a window
+    // would flash up, and a click in that time waits for the window that follows.
+    QTimer::singleShot(500, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (thread->isRunning()) {
+        dialog.show();
+        loop.exec();
+    }
+    thread->wait();
+    return result;
 }
 
 QString notes(const QList<QuestionNote> &list)
@@ -97,10 +146,7 @@ void BankForm::importBank()
     QString name;
     ImportSummary s;
     for (;;) {
-        {
-            Progress progress(&m_form, u"Импорт банка вопросов..."_qs);
-            s = BankImport::run(file, category, name, std::ref(progress));
-        }
+        s = runImport(&m_form, file, category, name);
         if (s.takenName.isEmpty())
             break;
         // The proposed folder is taken: the teacher names another one, as for a new test.
@@ -115,7 +161,11 @@ void BankForm::importBank()
 
     QString text = line(u"Банк: "_qs + QFileInfo(file).fileName() + u" ("_qs + BankImport::formatName(s.format)
                         + u"), вопросов: "_qs + QString::number(s.total));
-    if (!s.error.isEmpty()) {
+    if (!s.encodingNote.isEmpty())
+        text += line(u"Внимание: "_qs + s.encodingNote);
+    if (s.cancelled) {
+        text += line(s.error);
+    } else if (!s.error.isEmpty()) {
         text += line(u"Импорт не выполнен, ничего не записано:"_qs) + line(QString(s.error).replace(u'\n', u"\r\n"_qs));
     } else {
         for (const ImportedTest &t : std::as_const(s.tests))

@@ -5,7 +5,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -83,6 +87,8 @@ int importCommand(QStringList args, QTextStream &out, QTextStream &err)
     }
     out << u"Банк: "_qs << QFileInfo(args[0]).fileName() << u" ("_qs << BankImport::formatName(s.format)
         << u"), вопросов: "_qs << s.total << Qt::endl;
+    if (!s.encodingNote.isEmpty())
+        out << u"Внимание: "_qs << s.encodingNote << Qt::endl;
     printNotes(s.notes, out);
     if (!s.error.isEmpty()) {
         err << s.error << Qt::endl << u"Ничего не записано."_qs << Qt::endl;
@@ -95,7 +101,34 @@ int importCommand(QStringList args, QTextStream &out, QTextStream &err)
             << u"», вопросов: "_qs << t.questions << Qt::endl;
     out << u"Перенесено вопросов: "_qs << s.carried << u" из "_qs << s.total << u";  пропущено: "_qs
         << s.skippedCount() << u";  предупреждений: "_qs << s.warningCount() << Qt::endl;
-    return s.notes.isEmpty() ? 0 : 1;
+    return s.notes.isEmpty() && s.encodingNote.isEmpty() ? 0 : 1;
+}
+
+// Writes the bank beside `file` and renames it into place: with `replace` over what is there (a
+// symbolic link itself, never the file it points to), without it only when nothing is there.
+bool writeBank(const QString &file, const QByteArray &data, bool replace, QString *error)
+{
+    const QFileInfo info(file);
+    QTemporaryFile tmp(info.absolutePath() + u"/."_qs + info.fileName() + u".XXXXXX"_qs);
+    if (!tmp.open() || tmp.write(data) != data.size() || !tmp.flush() || ::fsync(tmp.handle()) != 0) {
+        *error = tmp.errorString();
+        return false;
+    }
+    const QByteArray from = QFile::encodeName(tmp.fileName()), to = QFile::encodeName(info.absoluteFilePath());
+    if (replace) {
+        if (::rename(from.constData(), to.constData()) != 0) {
+            *error = QString::fromLocal8Bit(strerror(errno));
+            return false;
+        }
+        tmp.setAutoRemove(false);
+        return true;
+    }
+    // link() fails when the name is taken, whatever took it in the meantime.
+    if (::link(from.constData(), to.constData()) != 0) {
+        *error = errno == EEXIST ? u"файл уже существует"_qs : QString::fromLocal8Bit(strerror(errno));
+        return false;
+    }
+    return true; // the temporary name goes with tmp
 }
 
 int exportCommand(QStringList args, QTextStream &out, QTextStream &err)
@@ -104,6 +137,7 @@ int exportCommand(QStringList args, QTextStream &out, QTextStream &err)
     const QString formatName = takeOption(args, u"--format"_qs, &missing);
     QString file = takeOption(args, u"-o"_qs, &missing);
     const bool given = !file.isEmpty();
+    const bool force = args.removeAll(u"--force"_qs) > 0;
     bank::Format format = bank::Format::Gift;
     bool known = true;
     if (formatName == u"gift")
@@ -119,18 +153,24 @@ int exportCommand(QStringList args, QTextStream &out, QTextStream &err)
     if (missing || !known || args.size() != 1) {
         if (!formatName.isEmpty() && !known)
             err << u"Неизвестный формат: "_qs << formatName << u" (нужен gift или moodle-xml)"_qs << Qt::endl;
-        err << u"Использование: veritool export ПАПКА_ТЕСТА --format gift|moodle-xml [-o ФАЙЛ]"_qs << Qt::endl;
+        err << u"Использование: veritool export ПАПКА_ТЕСТА --format gift|moodle-xml [-o ФАЙЛ [--force]]"_qs << Qt::endl;
         return 2;
     }
     const QString folder = args[0];
-    if (!given) {
+    if (!given)
         file = QDir(folder).dirName() + u'.' + BankExport::extension(format);
-        if (QFileInfo::exists(file)) {
-            err << u"Файл уже существует: "_qs << file << u"\nУкажите другое имя: -o ФАЙЛ"_qs << Qt::endl;
-            return 2;
-        }
-    }
     const bool toStdout = file == u"-";
+    const QFileInfo target(file);
+    if (!toStdout && (target.exists() || target.isSymLink()) && !(given && force)) {
+        err << u"Файл уже существует: "_qs << file
+            << (given ? u"\nУкажите другое имя или --force, чтобы заменить его"_qs : u"\nУкажите другое имя: -o ФАЙЛ"_qs)
+            << Qt::endl;
+        return 2;
+    }
+    if (!toStdout && target.isDir()) {
+        err << u"Это папка, а не файл: "_qs << file << Qt::endl;
+        return 2;
+    }
     QTextStream &report = toStdout ? err : out;
     ExportSummary s;
     {
@@ -149,12 +189,9 @@ int exportCommand(QStringList args, QTextStream &out, QTextStream &err)
             err << u"Не удалось вывести банк"_qs << Qt::endl;
             return 2;
         }
-    } else {
-        QSaveFile f(file);
-        if (!f.open(QIODevice::WriteOnly) || f.write(s.data) != s.data.size() || !f.commit()) {
-            err << u"Не удалось записать файл "_qs << file << u": "_qs << f.errorString() << Qt::endl;
-            return 2;
-        }
+    } else if (QString error; !writeBank(file, s.data, force, &error)) {
+        err << u"Не удалось записать файл "_qs << file << u": "_qs << error << Qt::endl;
+        return 2;
     }
     report << u"Выгружено вопросов: "_qs << s.exported << u" из "_qs << s.total << u";  пропущено: "_qs
            << s.skippedCount() << u";  предупреждений: "_qs << s.warningCount() << Qt::endl;

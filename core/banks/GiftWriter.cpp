@@ -10,14 +10,32 @@ QString number(double value)
     return s;
 }
 
+// A plain text with [plain] in front where it would otherwise be read as HTML, as a format mark
+// or, at the start of an answer, as a weight ("%50%").
 QString text(const bank::Text &t)
 {
     if (t.format == bank::TextFormat::Plain) {
         const QString s = GiftWriter::escape(t.text);
-        const bool looksLikeHtml = t.text.contains(u'<') || t.text.contains(u'&') || t.text.trimmed().startsWith(u'[');
-        return looksLikeHtml ? u"[plain]"_qs + s : s;
+        const QString start = t.text.trimmed();
+        const bool marked = t.text.contains(u'<') || t.text.contains(u'&') || start.startsWith(u'[')
+                            || start.startsWith(u'%');
+        return marked ? u"[plain]"_qs + s : s;
     }
     return u"[html]"_qs + GiftWriter::escape(t.text);
+}
+
+// A check word of a short answer. GIFT has no escape for "->", which would make the question a
+// matching one: such a word goes as HTML, where ">" is "&gt;".
+QString word(const QString &w)
+{
+    if (w.contains(QStringLiteral("->")))
+        return u"[html]"_qs + GiftWriter::escape(w.toHtmlEscaped());
+    return text(bank::Text{w, bank::TextFormat::Plain, {}});
+}
+
+QString feedback(const bank::Answer &a)
+{
+    return a.feedback.isEmpty() ? QString() : u" #"_qs + text(a.feedback);
 }
 
 // A matching pair's text must not hold "->", which ends it.
@@ -42,7 +60,7 @@ void writeQuestion(QString &out, const bank::Question &q)
                 out += u'~';
             else
                 out += u"~%"_qs + number(a.fraction) + u'%';
-            out += text(a.text);
+            out += text(a.text) + feedback(a);
         }
         out += u'\n';
     } else if (q.type == u"matching") {
@@ -54,7 +72,7 @@ void writeQuestion(QString &out, const bank::Question &q)
             out += u"\n\t="_qs;
             if (a.fraction < 100)
                 out += u'%' + number(a.fraction) + u'%';
-            out += GiftWriter::escape(a.text.text);
+            out += word(a.text.text);
         }
         out += u'\n';
     }

@@ -71,7 +71,7 @@ void writeQuestion(QXmlStreamWriter &w, const bank::Question &q)
             w.writeAttribute(u"fraction"_qs, number(a.fraction));
             w.writeAttribute(u"format"_qs, u"html"_qs);
             writeTextBody(w, a.text);
-            writeEmptyFeedback(w);
+            writeText(w, u"feedback"_qs, a.feedback);
             w.writeEndElement();
         }
     } else if (q.type == u"matching") {

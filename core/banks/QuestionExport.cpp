@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFormat>
 
 namespace {
@@ -35,6 +36,8 @@ private:
     bank::Text text(const QString &path, const QString &part, bool *empty = nullptr);
     bank::Text answer(int k, bool *empty = nullptr) { return text(TestFolder::answerTextPath(m_folder, m_r.number, k), u"ответ "_qs + QString::number(k), empty); }
 
+    // Answer k's description, for the report's analysis, as the answer's feedback.
+    bank::Text feedback(int k, const bank::Text &answer);
     void radio(const IniFile &pointsIni);
     void boxes();
     void matching();
@@ -109,6 +112,19 @@ void Mapper::run(const IniFile &pointsIni)
     }
 }
 
+bank::Text Mapper::feedback(int k, const bank::Text &answer)
+{
+    const QString d = TestFolder::convertLineMarks(m_r.otv[k - 1]).replace(u"\r\n"_qs, u"\n"_qs).trimmed();
+    if (d.isEmpty() || d == u"-" || d == u"<НЕТ ОПИСАНИЯ>")
+        return {};
+    // A description that only repeats the answer is what the import makes anyway.
+    const QString plain = answer.format == bank::TextFormat::Plain ? answer.text
+                                                                   : QTextDocumentFragment::fromHtml(answer.text).toPlainText();
+    if (d.simplified() == plain.simplified())
+        return {};
+    return bank::Text{d, bank::TextFormat::Plain, {}};
+}
+
 void Mapper::radio(const IniFile &pointsIni)
 {
     m_q.type = QStringLiteral("multichoice");
@@ -130,6 +146,7 @@ void Mapper::radio(const IniFile &pointsIni)
     for (int k = 1; k <= n; ++k) {
         bank::Answer a;
         a.text = answer(k);
+        a.feedback = feedback(k, a.text);
         a.fraction = k == correct ? 100 : useTable ? 100.0 * table.points[k - 1] / max : 0;
         m_q.answers << a;
     }
@@ -144,6 +161,7 @@ void Mapper::boxes()
     for (int k = 1; k <= n; ++k) {
         bank::Answer a;
         a.text = answer(k);
+        a.feedback = feedback(k, a.text);
         a.fraction = m_r.correct(k) ? 100.0 / right : -100;
         m_q.answers << a;
     }

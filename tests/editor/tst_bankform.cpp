@@ -98,6 +98,7 @@ void TestBankForm::importOpensTheNewTest()
     QCOMPARE(summary->title, u"Импорт банка вопросов"_qs);
     QCOMPARE(summary->text,
              u"Банк: реки.gift (GIFT), вопросов: 4\r\n"
+             "Внимание: файл прочитан в кодировке Windows-1251: метки кодировки в нём нет, а как UTF-8 он не читается\r\n"
              "Создан тест: "_qs + folder + u"  «Реки и моря», вопросов: 3\r\n"
              "Перенесено вопросов: 3 из 4;  пропущено: 1;  предупреждений: 2\r\n"
              "\r\n"
@@ -175,6 +176,7 @@ void TestBankForm::refusals()
     trigger(0);
     QCOMPARE(lastCall(ScriptedDialogs::Kind::MessageWindow)->text,
              u"Банк: broken.gift (GIFT), вопросов: 0\r\n"
+             "Внимание: файл прочитан в кодировке Windows-1251: метки кодировки в нём нет, а как UTF-8 он не читается\r\n"
              "Импорт не выполнен, ничего не записано:\r\n"
              "Ошибка в файле broken.gift (GIFT), строка 1: не закрыт блок ответов: нет «}» после «{»\r\n"_qs);
     QCOMPARE(QDir(home() + u"Testes/География"_qs).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{u"capitals"_qs});

@@ -135,6 +135,24 @@ void TestBankCommands::exportToFileAndOut()
     QCOMPARE(byName.status, 0);
     QVERIFY(fixture::readAll(dir.filePath(u"out.gift"_qs)).startsWith("// "));
 
+    // An existing -o file is refused, also through a symbolic link; --force replaces the file
+    // named, a link itself rather than the file it points to.
+    bankfix::writeBytes(dir.filePath(u"keep.txt"_qs), "keep");
+    QVERIFY(QFile::link(dir.filePath(u"keep.txt"_qs), dir.filePath(u"link.gift"_qs)));
+    for (const QString &name : {u"out.gift"_qs, u"link.gift"_qs}) {
+        const Run taken = veritool({u"export"_qs, test, u"-o"_qs, dir.filePath(name)});
+        QCOMPARE(taken.status, 2);
+        QCOMPARE(taken.err, u"Файл уже существует: "_qs + dir.filePath(name)
+                                + u"\nУкажите другое имя или --force, чтобы заменить его\n"_qs);
+    }
+    QCOMPARE(fixture::readAll(dir.filePath(u"keep.txt"_qs)), QByteArray("keep"));
+    QCOMPARE(veritool({u"export"_qs, test, u"-o"_qs, dir.filePath(u"link.gift"_qs), u"--force"_qs}).status, 0);
+    QCOMPARE(fixture::readAll(dir.filePath(u"keep.txt"_qs)), QByteArray("keep"));
+    QVERIFY(!QFileInfo(dir.filePath(u"link.gift"_qs)).isSymLink());
+    QVERIFY(fixture::readAll(dir.filePath(u"link.gift"_qs)).startsWith("// "));
+    // Nothing is left beside it: the temporary file was renamed into place.
+    QCOMPARE(QDir(dir.path()).entryList({u".*.gift.*"_qs}, QDir::Files | QDir::Hidden), QStringList());
+
     const Run notTest = veritool({u"export"_qs, dir.path(), u"--format"_qs, u"gift"_qs, u"-o"_qs, u"-"_qs});
     QCOMPARE(notTest.status, 2);
     QCOMPARE(notTest.err, u"В папке нет файла test.ini, это не папка теста: "_qs + dir.path() + u'\n');
@@ -150,9 +168,9 @@ void TestBankCommands::wrongArguments_data()
         << "Использование: veritool import ФАЙЛ --into ПАПКА_TESTES/КАТЕГОРИЯ [--name ПАПКА_ТЕСТА]\n";
     QTest::newRow("unknown format") << QStringList{u"export"_qs, u"T"_qs, u"--format"_qs, u"docx"_qs}
         << "Неизвестный формат: docx (нужен gift или moodle-xml)\n"
-           "Использование: veritool export ПАПКА_ТЕСТА --format gift|moodle-xml [-o ФАЙЛ]\n";
+           "Использование: veritool export ПАПКА_ТЕСТА --format gift|moodle-xml [-o ФАЙЛ [--force]]\n";
     QTest::newRow("no format") << QStringList{u"export"_qs, u"T"_qs}
-        << "Использование: veritool export ПАПКА_ТЕСТА --format gift|moodle-xml [-o ФАЙЛ]\n";
+        << "Использование: veritool export ПАПКА_ТЕСТА --format gift|moodle-xml [-o ФАЙЛ [--force]]\n";
 }
 
 void TestBankCommands::wrongArguments()
