@@ -9,6 +9,7 @@
 #include "TesterContext.h"
 
 #include <QGuiApplication>
+#include <QPushButton>
 
 bool StartForm::examOn() const
 {
@@ -27,6 +28,7 @@ void StartForm::applyExamWindow()
             show();
     }
     m_testForm->setExamMode(exam);
+    sbMaxx->setVisible(!exam); // the size toggle has nothing to do
     if (exam)
         m_fullScreen = true;
     applyBounds();

@@ -2,6 +2,7 @@
 
 #include "BackgroundForm.h"
 #include "DragMove.h"
+#include "Resources.h"
 #include "run/ReportComposer.h"
 #include "files/TestFolder.h"
 #include "run/TestRun.h"
@@ -36,6 +37,8 @@ TestForm::TestForm(TesterContext &ctx, QWidget *parent)
     , m_ctx(ctx)
 {
     setObjectName(u"TestForm"_qs);
+    // The program's icon, which its message boxes take too.
+    setWindowIcon(Resources::appIcon());
     build();
     m_ticker = ctx.clock().makeTicker(1000, this);
     tim = m_ticker.get();
@@ -363,7 +366,7 @@ void TestForm::setExamMode(bool on)
     m_exam = on;
     const bool shown = isVisible();
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | (on ? Qt::FramelessWindowHint : Qt::WindowFlags()));
-    sbMaxx->setEnabled(!on);
+    sbMaxx->setVisible(!on);
     if (shown)
         show();
 }
@@ -435,6 +438,12 @@ bool TestForm::typingKey(QKeyEvent *event)
 bool TestForm::windowKey(QKeyEvent *event)
 {
     const int key = event->key();
+    // In exam mode the window holds the keyboard: Alt+F4 reaches it instead of the window
+    // manager, and stops the run as closing the window does.
+    if (m_exam && key == Qt::Key_F4 && event->modifiers() == Qt::AltModifier) {
+        close();
+        return true;
+    }
     if (key >= Qt::Key_1 && key <= Qt::Key_8) {
         // Typing takes its digits.
         if (!runGoesOn() || m_run->question().typed())

@@ -36,21 +36,23 @@ wait_for() { # wait_for PATTERN SECONDS
   return 1
 }
 
-# run_driver MODE: starts a run on a copy of the demo home; MODE is --exam or "".
+# run_driver NAME [OPTIONS]: starts a run on a copy of the demo home.
 run_driver() {
+  local name=$1
+  shift
   rm -rf "$work/home" "$work/out"
   cp -r "$source/demo/home" "$work/home"
-  mkfifo "$work/in.$1"
-  XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=xcb "$driver" --home "$work/home" --test "Анкеты/stil_obuchenija" $1 \
-    < "$work/in.$1" > "$work/out" 2>"$work/err" & pids+=($!)
-  exec 7>"$work/in.$1"
+  mkfifo "$work/in.$name"
+  XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=xcb "$driver" --home "$work/home" --test "Анкеты/stil_obuchenija" "$@" \
+    < "$work/in.$name" > "$work/out" 2>"$work/err" & pids+=($!)
+  exec 7>"$work/in.$name"
   wait_for '^RUN' 20 || fail "the run did not start ($(head -3 "$work/err"))"
   sleep 1
   test_window=$(active_name)
 }
 
 # ---- exam mode on
-run_driver --exam
+run_driver exam --exam
 [ -n "$test_window" ] || fail "no window is active at the run's start"
 echo "exam run in window \"$test_window\""
 xdotool key alt+Tab; sleep 0.5
@@ -66,16 +68,33 @@ xdotool key super; sleep 0.3
 # The question window's own keys: an answer and F9 go on to the next question.
 xdotool key 1; sleep 0.2; xdotool key F9
 wait_for '^Q 2' 5 || fail "the question window did not take its own keys (1, F9)"
-echo STOP >&7
-wait_for '^END' 10 || fail "the run did not end on the stop command"
+# Alt+F4 reaches the held window, not the window manager: the stop command.
+xdotool key alt+F4
+wait_for '^END' 10 || fail "the run did not end on Alt+F4, the stop command"
 grep -q '^EXAM Режим экзамена: попыток покинуть тест - [1-9]' "$work/out" \
   || fail "the report does not count the attempts to leave"
 grep -q '^EXAM [0-9:]*  переход в другое окно' "$work/out" || fail "the report does not name the attempt"
 grep '^EXAM' "$work/out"
 exec 7>&-
 
+# ---- exam mode with the tester's own boxes: the hold goes to the box and comes back
+run_driver boxes --exam --boxes
+xdotool key alt+F4; sleep 1
+box=$(active_name)
+[ "$box" != "$test_window" ] && [ -n "$box" ] || fail "Alt+F4 did not open the stop question as the active window"
+xdotool key alt+Tab; sleep 0.5
+[ "$(active_name)" = "$box" ] || fail "Alt+Tab took the focus from the stop question to \"$(active_name)\""
+xdotool key Escape; sleep 0.8
+[ "$(active_name)" = "$test_window" ] || fail "after the stop question the focus is with \"$(active_name)\""
+xdotool windowactivate "$other" 2>/dev/null; sleep 0.8
+[ "$(active_name)" = "$test_window" ] || fail "after the stop question the other window could be activated"
+xdotool key 1; sleep 0.2; xdotool key F9
+wait_for '^Q 2' 5 || fail "after the stop question the question window did not take its keys"
+echo QUIT >&7
+exec 7>&-
+
 # ---- exam mode off: the other window can be reached, nothing goes into the report
-run_driver ""
+run_driver plain
 xdotool windowactivate "$other" 2>/dev/null; sleep 0.8
 [ "$(active_name)" != "$test_window" ] || fail "without exam mode the other window could not be activated"
 echo STOP >&7

@@ -2,13 +2,16 @@
 // key and pointer events. The questions the tester asks are answered Yes; the run is driven by
 // the keys the script sends to the question window.
 //
-// examdriver --home DIR --test CATEGORY/FOLDER [--exam]
+// examdriver --home DIR --test CATEGORY/FOLDER [--exam] [--boxes]
 // Output, one line each, flushed: "RUN" when the question window is up and (in exam mode) holds
 // the session, "Q n" when question n is shown, "M text" a message, then at the run's end one
 // "EXAM line" per line exam mode adds to the report and "END". A line "STOP" on the input asks
-// the question window to stop the run, as its stop command does.
+// the question window to stop the run, as its stop command does; "QUIT" ends the driver. With
+// --boxes the tester's own message boxes come up (Qt's), else every question is answered Yes;
+// "ACTIVE title" tells the window that has the focus whenever it changes.
 
 #include "ExamLock.h"
+#include "QtDialogs.h"
 #include "Services.h"
 #include "StartForm.h"
 #include "TestForm.h"
@@ -18,6 +21,7 @@
 #include <QDir>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <unistd.h>
@@ -31,6 +35,9 @@ void say(const QString &line)
     std::fflush(stdout);
 }
 
+// Once set (the run has begun, with --boxes), questions are asked in Qt's own boxes.
+Dialogs *g_boxes = nullptr;
+
 class YesDialogs : public ScriptedDialogs
 {
 protected:
@@ -38,7 +45,10 @@ protected:
     {
         say(u"M "_qs + QString(text).replace(u"\r\n"_qs, u" | "_qs).replace(u'\r', u" | "_qs));
     }
-    Answer askQuestion(const QString &, const QString &, Buttons, Icon, Answer) override { return Answer::Yes; }
+    Answer askQuestion(const QString &title, const QString &text, Buttons buttons, Icon icon, Answer def) override
+    {
+        return g_boxes ? g_boxes->question(title, text, buttons, icon, def) : Answer::Yes;
+    }
     void showMessageWindow(const QString &, const QString &) override {}
 };
 
@@ -54,6 +64,7 @@ int main(int argc, char **argv)
     YesDialogs dialogs;
     SoundPlayer sound{SoundPlayer::Output::Silent};
     ShellActions shell{ShellActions::Mode::Record};
+    QtDialogs boxes{shell, sound};
     SystemClock clock;
     TesterContext ctx{home, {}, {}, StartStamp::at(clock.now()), false, false, Services{dialogs, sound, shell, clock}};
     ctx.examForced = args.contains(u"--exam"_qs);
@@ -92,12 +103,22 @@ int main(int argc, char **argv)
             input.setEnabled(false);
             return;
         }
-        if (QByteArray(buffer, int(n)).contains("STOP"))
+        const QByteArray command(buffer, int(n));
+        if (command.contains("STOP"))
             t->requestStop();
+        if (command.contains("QUIT"))
+            QCoreApplication::exit(0);
+    });
+
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &app, [](QWindow *w) {
+        if (w)
+            say(u"ACTIVE "_qs + w->title());
     });
 
     form.startRequest();
     if (!t->isVisible())
         return 3;
+    if (args.contains(u"--boxes"_qs))
+        g_boxes = &boxes;
     return app.exec();
 }
