@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
+#include <QLocale>
 
 class TestProgramStart : public QObject
 {
@@ -22,6 +24,7 @@ private slots:
     void firstStartCopiesTheDemoHome();
     void anExistingHomeIsKept();
     void aHomeThatCannotBeMadeSaysWhere();
+    void speaksRussianWhateverTheLocale();
 
 private:
     QString at(const QString &relative) const { return m_dir.path() + u'/' + relative; }
@@ -121,6 +124,22 @@ void TestProgramStart::aHomeThatCannotBeMadeSaysWhere()
     QVERIFY(!ProgramStart::createHomeFrom(at(u"usr/share/veritor/home"_qs), at(u"blocked/veritor"_qs), &error));
     QVERIFY2(error.startsWith(u"Не удалось создать домашнюю папку "_qs), qPrintable(error));
     QVERIFY(error.contains(u"blocked"_qs));
+}
+
+// An account whose locale is C (LANG=C.UTF-8, as on many installs) still gets Russian dates,
+// numbers and Qt's own button texts.
+void TestProgramStart::speaksRussianWhateverTheLocale()
+{
+    QLocale::setDefault(QLocale::c());
+    QTranslator translator;
+    ProgramStart::installRussianQtTexts(translator);
+    QCOMPARE(QLocale().language(), QLocale::Russian);
+    QCOMPARE(QLocale().dayName(1), u"понедельник"_qs);
+    if (translator.isEmpty())
+        QSKIP("Qt's Russian translation (qt6-translations-l10n) is not installed");
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Отмена"_qs);
+    QCoreApplication::removeTranslator(&translator);
+    QLocale::setDefault(QLocale::c());
 }
 
 QTEST_GUILESS_MAIN(TestProgramStart)
