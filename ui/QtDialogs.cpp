@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -51,7 +52,9 @@ std::optional<QString> askLine(const QString &title, const QString &prompt, cons
     int width = std::max(metrics.horizontalAdvance(title) + kTitleBarExtra, field + 60);
     if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         width = std::min(width, screen->availableGeometry().width() - 40);
-    box.setMinimumWidth(std::max(width, box.minimumSizeHint().width()));
+    // The box keeps to its layout's size: the entry line carries the width.
+    if (auto *field = box.findChild<QLineEdit *>())
+        field->setMinimumWidth(width - 2 * box.style()->pixelMetric(QStyle::PM_LayoutLeftMargin));
     if (box.exec() != QDialog::Accepted)
         return std::nullopt;
     return box.textValue();

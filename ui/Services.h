@@ -4,10 +4,13 @@
 #include "clock/Clock.h"
 #include "Dialogs.h"
 #include "ModalReturn.h"
+#include "Resources.h"
 #include "QtDialogs.h"
 #include "ScriptedDialogs.h"
 #include "ShellActions.h"
 #include "SoundPlayer.h"
+
+#include <QApplication>
 
 // What a window is given instead of reaching for the platform itself. The program makes one
 // DesktopServices; a test makes one ScriptedServices and checks what went through it.
@@ -20,9 +23,13 @@ struct Services
 };
 
 // The real thing: Qt's boxes, the sound card, the desktop, the system clock; the keyboard goes
-// back to the window that opened a modal window when it closes. Made after the application.
+// back to the window that opened a modal window when it closes, and every window without an
+// icon of its own (a message box, the tester's question window) shows the program's icon.
+// Made after the application.
 struct DesktopServices
 {
+    DesktopServices() { QApplication::setWindowIcon(Resources::appIcon()); }
+
     ModalReturn modalReturn;
     SoundPlayer sound{SoundPlayer::Output::Audio};
     ShellActions shell{ShellActions::Mode::Desktop};

@@ -189,6 +189,7 @@ void TestNewTestForm::createCategory()
     const QList<ScriptedDialogs::Call> calls = m_services->dialogs.calls();
     QCOMPARE(calls.first().title, u"Введите категорию (имя папки)"_qs);
     QCOMPARE(calls.first().text, u"Неприемлемые символы * / \\ | ? < > \" : ."_qs);
+    QCOMPARE(calls.first().longest, 40); // the box shows a whole folder name
     QCOMPARE(calls.size(), message.isEmpty() ? 1 : 2);
     if (!message.isEmpty())
         QCOMPARE(calls.last().text, message.arg(m_tests));
@@ -260,6 +261,7 @@ void TestNewTestForm::creatingTest()
     const QList<ScriptedDialogs::Call> calls = m_services->dialogs.calls();
     QCOMPARE(calls[0].title, u"Введите описание теста (до 80 симв)"_qs);
     QCOMPARE(calls[0].text, u"Например: Тест на знание HTML"_qs);
+    QCOMPARE(calls[0].longest, 80); // the box shows a whole description
     QStringList shown;
     for (const ScriptedDialogs::Call &call : calls.mid(folder.isEmpty() ? 1 : 2)) {
         QCOMPARE(call.title, u"Vericraft"_qs);
@@ -277,6 +279,7 @@ void TestNewTestForm::creatingTest()
     }
     QCOMPARE(calls[1].title, u"Введите имя папки нового теста"_qs);
     QCOMPARE(calls[1].text, u"Неприемлемые символы * / \\ | ? < > \" : . "_qs);
+    QCOMPARE(calls[1].longest, 40);
     const QString file = m_tests + u"Физика/"_qs + created + u"/test.ini"_qs;
     QCOMPARE(m_ctx->testFile(), file);
     QCOMPARE(m_form->eTestName->text(), file);

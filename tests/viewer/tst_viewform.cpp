@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -50,6 +51,7 @@ private slots:
     void caretPosition_data();
     void caretPosition();
     void favouriteFont();
+    void handedFileOpensInFront();
 
 private:
     std::unique_ptr<ViewForm> makeForm();
@@ -610,6 +612,42 @@ void TestViewForm::favouriteFont()
     form->saveFavouriteFont();
     QCOMPARE(m_s->dialogs.calls().last().text, u"Настройки сохранены"_qs);
     QVERIFY(fixture::readAll(home() + u"ViewOpt.ini"_qs).contains("SIZE=14"));
+}
+
+void TestViewForm::handedFileOpensInFront()
+{
+    // A file given to a second start of the viewer was dropped. Handed over to the running
+    // viewer, it opens there and the window comes to the front; while one of the viewer's
+    // modal windows is open, the file waits for it, so that a question about the current file
+    // never comes to act on another one.
+    const QString first = report(u"Results/2026-03-05/Физика/CompID_03-Num_01.rtf"_qs, 1);
+    const QString second = report(u"Results/2026-03-06/Химия/CompID_04-Num_02.rtf"_qs, 2);
+    auto form = makeForm();
+    form->startUp({});
+    form->showMinimized();
+    form->openHandedFile(first);
+    QVERIFY(!form->isMinimized());
+    QCOMPARE(form->currentPath(), first);
+    QVERIFY(form->RxRes->toPlainText().contains(u"Отчет № 1"_qs));
+    QTRY_VERIFY(form->isActiveWindow());
+
+    QDialog modal(form.get());
+    modal.open();
+    QTRY_COMPARE(QApplication::activeModalWidget(), &modal);
+    form->openHandedFile(second);
+    QTest::qWait(300);
+    QCOMPARE(form->currentPath(), first);
+    modal.close();
+    QTRY_COMPARE(form->currentPath(), second);
+    QVERIFY(form->RxRes->toPlainText().contains(u"Отчет № 2"_qs));
+
+    // A folder or a name that is gone opens nothing.
+    form->openHandedFile(home() + u"Results"_qs);
+    form->openHandedFile(home() + u"Results/none.rtf"_qs);
+    QTest::qWait(300);
+    QCOMPARE(form->currentPath(), second);
+    m_s->dialogs.yes();
+    form->close();
 }
 
 QTEST_MAIN(TestViewForm)
