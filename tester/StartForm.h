@@ -234,6 +234,7 @@ private:
     // Window state
     bool m_choosing = true;
     bool m_fullScreen = false;
+    bool m_examWindow = false; // the window is dressed for exam mode
     bool m_activated = false;
     bool m_closeRequested = false;
     QRect m_normalBounds;

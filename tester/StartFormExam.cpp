@@ -19,18 +19,17 @@ bool StartForm::examOn() const
 void StartForm::applyExamWindow()
 {
     const bool exam = examOn();
+    if (exam == m_examWindow)
+        return;
+    m_examWindow = exam;
     const Qt::WindowFlags examFlags = Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
-    const Qt::WindowFlags flags = exam ? windowFlags() | examFlags : windowFlags() & ~examFlags;
-    if (flags != windowFlags()) {
-        const bool shown = isVisible();
-        setWindowFlags(flags);
-        if (shown)
-            show();
-    }
+    const bool shown = isVisible();
+    setWindowFlags(exam ? windowFlags() | examFlags : windowFlags() & ~examFlags);
+    if (shown)
+        show();
     m_testForm->setExamMode(exam);
     sbMaxx->setVisible(!exam); // the size toggle has nothing to do
-    if (exam)
-        m_fullScreen = true;
+    m_fullScreen = exam;
     applyBounds();
 }
 

@@ -77,6 +77,8 @@ class TestSettingsForm : public QObject
 {
     Q_OBJECT
 private slots:
+    void examModeNeedsThePasswordToChange_data();
+    void examModeNeedsThePasswordToChange();
     void saveMainRefusals_data();
     void saveMainRefusals();
     void saveMainWritesAndApplies();
@@ -94,6 +96,46 @@ private slots:
     void exportModeAtFirstActivation();
     void classroomSharesOneFile();
 };
+
+void TestSettingsForm::examModeNeedsThePasswordToChange_data()
+{
+    QTest::addColumn<bool>("passwordSet");
+    QTest::addColumn<QStringList>("entries"); // typed into the prompt, then it is cancelled
+    QTest::addColumn<int>("prompts");
+    QTest::addColumn<bool>("changed");
+
+    QTest::newRow("no password: changes at once") << false << QStringList{} << 0 << true;
+    QTest::newRow("the right password") << true << QStringList{u"учитель"_qs} << 1 << true;
+    QTest::newRow("a wrong password, then cancelled") << true << QStringList{u"ученик"_qs} << 2 << false;
+    QTest::newRow("the prompt cancelled") << true << QStringList{} << 1 << false;
+}
+
+void TestSettingsForm::examModeNeedsThePasswordToChange()
+{
+    QFETCH(bool, passwordSet);
+    QFETCH(QStringList, entries);
+    QFETCH(int, prompts);
+    QFETCH(bool, changed);
+    QTemporaryDir dir;
+    QString compIni = u"[ID]\r\nCOMPID=3\r\n"_qs;
+    if (passwordSet)
+        compIni += QString::fromLatin1(AdminPassword::kIniKey) + u'=' + AdminPassword::hash(u"учитель"_qs) + u"\r\n"_qs;
+    Workstation w(dirOf(dir), compIni);
+    SettingsForm &s = w.settings();
+    QVERIFY(!s.cbExam->isChecked());
+    for (const QString &entry : entries)
+        w.dialogs().text(entry);
+    if (passwordSet && !changed)
+        w.dialogs().cancel();
+    QTest::mouseClick(s.cbExam, Qt::LeftButton, {}, QPoint(8, s.cbExam->height() / 2));
+    QCOMPARE(w.dialogs().calls(Kind::AdminPassword).size(), prompts);
+    QCOMPARE(s.cbExam->isChecked(), changed);
+    w.dialogs().yes();
+    s.saveMain();
+    QVERIFY(w.dialogs().errors().isEmpty());
+    QCOMPARE(w.ctx.settings.exam, changed);
+    QCOMPARE(w.opt().readString(u"MAIN"_qs, u"EXAM"_qs), changed ? u"1"_qs : u"0"_qs);
+}
 
 void TestSettingsForm::saveMainRefusals_data()
 {
