@@ -24,22 +24,16 @@ QString text(const bank::Text &t)
     return u"[html]"_qs + GiftWriter::escape(t.text);
 }
 
-// A check word of a short answer. GIFT has no escape for "->", which would make the question a
-// matching one: such a word goes as HTML, where ">" is "&gt;".
-QString word(const QString &w)
-{
-    if (w.contains(QStringLiteral("->")))
-        return u"[html]"_qs + GiftWriter::escape(w.toHtmlEscaped());
-    return text(bank::Text{w, bank::TextFormat::Plain, {}});
-}
 
 QString feedback(const bank::Answer &a)
 {
     return a.feedback.isEmpty() ? QString() : u" #"_qs + text(a.feedback);
 }
 
-// A matching pair's text must not hold "->", which ends it.
-QString pairText(const bank::Text &t)
+// An answer (a choice, a check word, a matching pair's text) must not hold "->", which readers
+// take for a matching pair whatever the other answers are, and GIFT has no escape for it: such
+// a text goes as HTML, where ">" is "&gt;".
+QString answerText(const bank::Text &t)
 {
     if (t.format == bank::TextFormat::Plain && !t.text.contains(QStringLiteral("->")))
         return text(t);
@@ -60,19 +54,19 @@ void writeQuestion(QString &out, const bank::Question &q)
                 out += u'~';
             else
                 out += u"~%"_qs + number(a.fraction) + u'%';
-            out += text(a.text) + feedback(a);
+            out += answerText(a.text) + feedback(a);
         }
         out += u'\n';
     } else if (q.type == u"matching") {
         for (const bank::Subquestion &s : q.subquestions)
-            out += u"\n\t="_qs + pairText(s.text) + u" -> "_qs + GiftWriter::escape(s.answer);
+            out += u"\n\t="_qs + answerText(s.text) + u" -> "_qs + GiftWriter::escape(s.answer);
         out += u'\n';
     } else if (q.type == u"shortanswer") {
         for (const bank::Answer &a : q.answers) {
             out += u"\n\t="_qs;
             if (a.fraction < 100)
                 out += u'%' + number(a.fraction) + u'%';
-            out += word(a.text.text);
+            out += answerText(bank::Text{a.text.text, bank::TextFormat::Plain, {}});
         }
         out += u'\n';
     }
