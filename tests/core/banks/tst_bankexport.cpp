@@ -1,7 +1,7 @@
 // Covers exporting a test folder and importing the bank again: the records (kinds, answer
 // counts, correct marks, matching, points, status) and the texts (plain text, formatting,
 // pictures in size and pixels) come back as they were in Moodle XML, and as far as GIFT
-// holds them; what a format cannot hold is named record by record; a record the tester
+// holds them, answer descriptions with them; what a format cannot hold is named record by record; a record the tester
 // would refuse is skipped with the reason.
 #include "BankFixture.h"
 #include "banks/BankExport.h"
@@ -47,6 +47,7 @@ RES=NVNNNNNN
 SOOTV=NNNNNNNN
 BLS=2
 VPR=Скорость света
+OTV1=Это скорость звука®в воздухе
 [02]
 STS=+
 CNT=4
@@ -55,6 +56,7 @@ RES=VNVNNNNN
 SOOTV=NNNNNNNN
 BLS=3
 VPR=Цвета радуги
+OTV3=Синий есть в радуге: #3, {не} ~ "->"
 [03]
 STS=+
 CNT=2
@@ -204,6 +206,11 @@ void TestBankExport::roundTrip()
         }
         const ChoiceList la = TestFolder::readChoiceList(source, n), lb = TestFolder::readChoiceList(back, n);
         QCOMPARE(lb.offered(), la.offered());
+        // Answer descriptions (the report's analysis) travel as the answers' feedback.
+        for (int k = 1; k <= 8 && (a.kind() == AnswerKind::R || a.kind() == AnswerKind::F); ++k) {
+            if (!a.otv[k - 1].isEmpty())
+                QCOMPARE(b.otv[k - 1], a.otv[k - 1]);
+        }
         if (xml || a.kind() != AnswerKind::Z)
             QCOMPARE(lb.orig, la.orig);
         const int parts = a.kind() == AnswerKind::V && !xml ? 0 : a.answerCount();
