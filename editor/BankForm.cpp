@@ -159,8 +159,8 @@ void BankForm::importBank()
         name = *entry;
     }
 
-    QString text = line(u"Банк: "_qs + QFileInfo(file).fileName() + u" ("_qs + BankImport::formatName(s.format)
-                        + u"), вопросов: "_qs + QString::number(s.total));
+    const QString bankName = u"Банк: "_qs + QFileInfo(file).fileName() + u" ("_qs + BankImport::formatName(s.format) + u')';
+    QString text = line(s.cancelled ? bankName : bankName + u", вопросов: "_qs + QString::number(s.total));
     if (!s.encodingNote.isEmpty())
         text += line(u"Внимание: "_qs + s.encodingNote);
     if (s.cancelled) {

@@ -9,6 +9,8 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -33,6 +35,7 @@ private slots:
     void takenFolderNameIsAskedAgain();
     void exportWritesTheOpenTest();
     void refusals();
+    void cancelledImportLeavesNothing();
 
 private:
     void trigger(int action);
@@ -180,6 +183,48 @@ void TestBankForm::refusals()
              "Импорт не выполнен, ничего не записано:\r\n"
              "Ошибка в файле broken.gift (GIFT), строка 1: не закрыт блок ответов: нет «}» после «{»\r\n"_qs);
     QCOMPARE(QDir(home() + u"Testes/География"_qs).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{u"capitals"_qs});
+}
+
+void TestBankForm::cancelledImportLeavesNothing()
+{
+    // The import runs off the window thread: the window's own timers fire meanwhile, a bank that
+    // takes a while shows the progress window, and its "Отмена" stops the import with nothing
+    // written. (On the window thread the window froze until the bank was done.)
+    QByteArray gift;
+    const QByteArray text = QByteArray("Длинный текст вопроса, ").repeated(400);
+    for (int n = 1; n <= 1500; ++n)
+        gift += "::В" + QByteArray::number(n) + "::[html]<p>" + text + "</p>{=да ~нет}\n\n";
+    QFile big(home() + u"big.gift"_qs);
+    QVERIFY(big.open(QIODevice::WriteOnly) && big.write(gift) == gift.size());
+    big.close();
+    m_services->dialogs.text(home() + u"big.gift"_qs).text(home() + u"Testes/География"_qs);
+    int ticks = 0;
+    bool clicked = false;
+    QTimer timer;
+    timer.setInterval(20);
+    connect(&timer, &QTimer::timeout, this, [&] {
+        ++ticks;
+        auto *progress = m_form->findChild<QProgressDialog *>(u"importProgress"_qs);
+        if (clicked || !progress || !progress->isVisible())
+            return;
+        clicked = true;
+        QCOMPARE(progress->windowTitle(), u"Vericraft"_qs);
+        QCOMPARE(progress->labelText(), u"Импорт банка вопросов..."_qs);
+        screenshot::save(progress, u"bankform-import-progress"_qs);
+        auto *cancel = progress->findChild<QPushButton *>();
+        QVERIFY(cancel);
+        QCOMPARE(cancel->text(), u"Отмена"_qs);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    timer.start();
+    trigger(0);
+    timer.stop();
+    QVERIFY(clicked);
+    QVERIFY2(ticks > 20, qPrintable(QString::number(ticks)));
+    QCOMPARE(lastCall(ScriptedDialogs::Kind::MessageWindow)->text,
+             u"Банк: big.gift (GIFT)\r\nИмпорт прерван: ничего не записано.\r\n"_qs);
+    QCOMPARE(QDir(home() + u"Testes/География"_qs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{u"capitals"_qs});
 }
 
 QTEST_MAIN(TestBankForm)
