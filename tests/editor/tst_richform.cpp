@@ -236,9 +236,11 @@ void TestRichForm::undoButtonsFollowTheShownPart()
     QVERIFY(openPart(1, 1));
     RichForm &r = *m_rich;
     QVERIFY(!r.sbUndo->isEnabled());
-    typeText(r.Rx, u"Лион Ницца"_qs);
-    QVERIFY(r.sbUndo->isEnabled());
+    typeText(r.Rx, u"Лион"_qs);
+    QTest::keyClick(r.Rx, Qt::Key_Home); // a second edit of its own
+    typeText(r.Rx, u"Ницца "_qs);
     QTest::mouseClick(r.sbUndo, Qt::LeftButton);
+    QVERIFY(r.sbUndo->isEnabled());
     QVERIFY(r.sbRedo->isEnabled());
     m_services->dialogs.no();
     QTest::mouseClick(r.sbCancel, Qt::LeftButton);
