@@ -1,6 +1,7 @@
 // Question banks: importing a Moodle XML bank of 2,000 questions with 200 pictures (whole,
 // and its reading and mapping alone, without the disk), and exporting a 99-question test
-// with pictures to Moodle XML and to GIFT.
+// with pictures to Moodle XML and to GIFT. Hostile banks, whole imports: a question of
+// tables nested 10,000 deep, one of a single 5 MB word (goal: under 2 s each).
 
 #include "banks/BankExport.h"
 #include "banks/BankImport.h"
@@ -161,6 +162,44 @@ void BM_Export99(benchmark::State &state)
     state.SetLabel(format == bank::Format::Gift ? "GIFT" : "Moodle XML");
 }
 
+// Imports `bytes` as the file `name` into a fresh category, round after round.
+void importRounds(benchmark::State &state, const char *name, const QByteArray &bytes)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QString::fromLatin1(name));
+    QFile f(file);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    f.close();
+    QDir().mkpath(dir.filePath(u"Testes"_qs));
+    int round = 0;
+    for (auto _ : state) {
+        const QString category = dir.filePath(u"Testes/K"_qs) + QString::number(++round);
+        const ImportSummary s = BankImport::run(file, category, QString());
+        if (s.carried != 1)
+            state.SkipWithError("the question was not imported");
+        state.PauseTiming();
+        QDir(category).removeRecursively();
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = double(bytes.size()) / 1e6;
+}
+
+void BM_ImportNestedTables10000(benchmark::State &state)
+{
+    const int n = 10000;
+    importRounds(state, "tables.gift",
+                 "::Таблицы::[html]" + QByteArray("<table><tr><td>").repeated(n) + "x"
+                     + QByteArray("</td></tr></table>").repeated(n) + "{=да ~нет}\n");
+}
+
+void BM_ImportWord5MB(benchmark::State &state)
+{
+    importRounds(state, "word.gift", "::Слово::" + QByteArray(5 << 20, 'w') + "{=да ~нет}\n");
+}
+
+BENCHMARK(BM_ImportNestedTables10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ImportWord5MB)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ImportMoodleXml2000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadAndMap2000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Export99)->Arg(int(bank::Format::MoodleXml))->Arg(int(bank::Format::Gift))->Unit(benchmark::kMillisecond);
