@@ -20,7 +20,7 @@ if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
 fi
 mkdir -p "$dir" || { echo "gift-pegjs: not installed: cannot make $dir"; exit 0; }
 [ -f "$dir/package.json" ] || printf '{ "name": "veritor-gift-check", "private": true }\n' > "$dir/package.json"
-if ! npm install --prefix "$dir" --no-audit --no-fund --loglevel=error "gift-pegjs@$version" >"$dir/npm.log" 2>&1; then
+if ! npm install --prefix "$dir" --no-audit --no-fund --loglevel=error --fetch-retries=1 --fetch-timeout=30000 "gift-pegjs@$version" >"$dir/npm.log" 2>&1; then
     echo "gift-pegjs: not installed: npm could not fetch gift-pegjs@$version (offline or registry unreachable);"
     echo "  see $dir/npm.log; the GIFT round-trip tests will be skipped"
     exit 0
