@@ -15,6 +15,7 @@
 #include <QTextFrame>
 #include <QTextImageFormat>
 #include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 
 namespace BankText {
@@ -374,8 +375,13 @@ int estimatedHeight(const QTextDocument &doc, int width, int enough)
     };
     const QFont base = doc.defaultFont();
     double height = 2 * doc.documentMargin();
+    // A table's row is as tall as its tallest cell, and its cells share the width.
+    QHash<QPair<const QTextTable *, int>, double> rows, cells; // cells: by row * 10000 + column
     for (QTextBlock block = doc.begin(); block.isValid() && height <= enough; block = block.next()) {
         const QTextBlockFormat bf = block.blockFormat();
+        const auto *table = qobject_cast<const QTextTable *>(QTextCursor(block).currentFrame());
+        const QTextTableCell cell = table ? table->cellAt(block.position()) : QTextTableCell();
+        const double boxWidth = cell.isValid() ? std::max(8.0, double(width) / table->columns()) : double(width);
         double line = metricsOf(base).lineSpacing();
         double textWidth = 0;
         double pictures = 0;
@@ -388,7 +394,7 @@ int estimatedHeight(const QTextDocument &doc, int width, int enough)
                 if (size.width() <= 0 || size.height() <= 0)
                     size = pictureSize(img.name());
                 pictures += size.height() * f.length();
-                textWidth += std::min<double>(size.width(), width) * f.length();
+                textWidth += std::min<double>(size.width(), boxWidth) * f.length();
                 continue;
             }
             QFont font = cf.font();
@@ -398,8 +404,23 @@ int estimatedHeight(const QTextDocument &doc, int width, int enough)
             line = std::max(line, m.lineSpacing());
             textWidth += 1.15 * m.averageCharWidth() * f.length();
         }
-        const double lines = std::max(1.0, std::ceil(textWidth / std::max(1, width)));
-        height += lines * line + pictures + bf.topMargin() + bf.bottomMargin();
+        const double lines = std::max(1.0, std::ceil(textWidth / boxWidth));
+        const double blockHeight = lines * line + pictures + bf.topMargin() + bf.bottomMargin();
+        if (!cell.isValid()) {
+            height += blockHeight;
+            continue;
+        }
+        constexpr double kRowFrame = 6; // cell padding and borders
+        const double cellHeight = cells[{table, cell.row() * 10000 + cell.column()}] += blockHeight;
+        const auto key = qMakePair(table, cell.row());
+        auto row = rows.find(key);
+        if (row == rows.end()) {
+            rows.insert(key, cellHeight);
+            height += cellHeight + kRowFrame;
+        } else if (cellHeight > *row) {
+            height += cellHeight - *row;
+            *row = cellHeight;
+        }
     }
     return int(std::ceil(height));
 }

@@ -4,6 +4,7 @@
 // and pictures that are missing, broken or outside the bank.
 #include "BankFixture.h"
 #include "banks/BankImport.h"
+#include "banks/QuestionImport.h"
 #include "files/IniFile.h"
 #include "files/TestFolder.h"
 
@@ -78,6 +79,8 @@ private slots:
     void skippedQuestions();
     void textsAndPictures();
     void picturesThatCannotBeTaken();
+    void boxHeights_data();
+    void boxHeights();
 };
 
 void TestQuestionImport::mappedRecords_data()
@@ -280,6 +283,43 @@ void TestQuestionImport::picturesThatCannotBeTaken()
     const bankfix::RtfText question = bankfix::readRtf(imported.rtf(1, 0));
     QCOMPARE(question.pictures.size(), 0);
     QCOMPARE(question.plain, u"Текст"_qs);
+}
+
+void TestQuestionImport::boxHeights_data()
+{
+    // The box height is estimated first and laid out only when the estimate fits the tallest
+    // box (500): an ordinary text gets its laid-out height, a long one the tallest box.
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("low");
+    QTest::addColumn<int>("high");
+    QString rows, paragraphs;
+    for (int i = 0; i < 10; ++i)
+        rows += u"<tr><td>Ячейка %1</td><td>Вторая</td><td>Третья</td></tr>"_qs.arg(i);
+    for (int i = 0; i < 40; ++i)
+        paragraphs += u"<p>Абзац %1 текста вопроса.</p>"_qs.arg(i);
+    QTest::newRow("short text: the default box") << u"<p>Вопрос?</p>"_qs << 0 << 0;
+    QTest::newRow("a table of ten rows: laid out") << u"<table border=1>"_qs + rows + u"</table>"_qs << 200 << 400;
+    QTest::newRow("forty paragraphs: the tallest box") << paragraphs << 500 << 500;
+    QTest::newRow("one long word: the tallest box") << QString(1 << 20, u'w') << 500 << 500;
+}
+
+void TestQuestionImport::boxHeights()
+{
+    QFETCH(QString, html);
+    QFETCH(int, low);
+    QFETCH(int, high);
+    bank::Question q;
+    q.type = u"multichoice"_qs;
+    q.name = u"Высота"_qs;
+    q.text = bank::Text{html, bank::TextFormat::Html, {}};
+    bank::Answer yes, no;
+    yes.text = bank::Text{u"да"_qs, bank::TextFormat::Plain, {}};
+    yes.fraction = 100;
+    no.text = bank::Text{u"нет"_qs, bank::TextFormat::Plain, {}};
+    q.answers << yes << no;
+    const ImportedQuestion m = QuestionImport::map(q);
+    QVERIFY(!m.skipped);
+    QVERIFY2(m.record.hei[0] >= low && m.record.hei[0] <= high, qPrintable(QString::number(m.record.hei[0])));
 }
 
 QTEST_MAIN(TestQuestionImport)
