@@ -123,12 +123,24 @@ bool writeBank(const QString &file, const QByteArray &data, bool replace, QStrin
         tmp.setAutoRemove(false);
         return true;
     }
-    // link() fails when the name is taken, whatever took it in the meantime.
-    if (::link(from.constData(), to.constData()) != 0) {
-        *error = errno == EEXIST ? u"файл уже существует"_qs : QString::fromLocal8Bit(strerror(errno));
+    // link() fails when the name is taken, whatever took it in the meantime. A file system
+    // without hard links (a FAT stick) gets a check and a rename.
+    if (::link(from.constData(), to.constData()) == 0)
+        return true; // the temporary name goes with tmp
+    if (errno == EEXIST) {
+        *error = u"файл уже существует"_qs;
         return false;
     }
-    return true; // the temporary name goes with tmp
+    if (QFileInfo(file).exists() || QFileInfo(file).isSymLink()) {
+        *error = u"файл уже существует"_qs;
+        return false;
+    }
+    if (::rename(from.constData(), to.constData()) != 0) {
+        *error = QString::fromLocal8Bit(strerror(errno));
+        return false;
+    }
+    tmp.setAutoRemove(false);
+    return true;
 }
 
 int exportCommand(QStringList args, QTextStream &out, QTextStream &err)
