@@ -29,7 +29,7 @@ static void usage(QTextStream &out)
            "  veritool rtf2txt ФАЙЛ             текст документа RTF\n"
            "  veritool rtf2html ФАЙЛ            документ RTF в виде HTML\n"
            "  veritool import ФАЙЛ --into ПАПКА_КАТЕГОРИИ [--name ПАПКА]   тесты из банка GIFT или Moodle XML\n"
-           "  veritool export ПАПКА_ТЕСТА --format gift|moodle-xml [-o ФАЙЛ]   тест в банк вопросов\n"
+           "  veritool export ПАПКА_ТЕСТА --format gift|moodle-xml [-o ФАЙЛ [--force]]   тест в банк вопросов\n"
            "  veritool journal ФАЙЛ...         журнал прерванного теста (ответы, время)\n"
            "\n"
            "  --help, -h                        эта справка\n"
