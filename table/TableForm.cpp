@@ -11,6 +11,7 @@
 #include "clock/Ticker.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -20,6 +21,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -153,14 +156,20 @@ void TableForm::buildControls()
     header->setSectionsClickable(true);
     header->setStretchLastSection(true);
     header->setMinimumSectionSize(0);
+    // Long captions take two lines rather than cut their columns short.
+    header->setDefaultAlignment(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter | int(Qt::TextWordWrap)));
+    header->setMinimumHeight(2 * header->fontMetrics().lineSpacing() + 6);
     connect(header, &QHeaderView::sectionClicked, this, &TableForm::headerClicked);
-    connect(header, &QHeaderView::sectionResized, this, [header](int column, int, int size) {
+    connect(header, &QHeaderView::sectionResized, this, [this, header](int column, int, int size) {
         if (column == 12 && size < kMinResultWidth)
             header->resizeSection(12, kMinResultWidth);
+        if (!m_fitting && column < TableOptions::kColumns)
+            m_fitted[column] = false; // sized by hand: kept as the user left it
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         if (m_model->sortColumn() == 0)
             lv->header()->setSortIndicatorShown(false);
+        fitColumns();
     });
     layout->addWidget(lv, 1);
 
@@ -243,8 +252,60 @@ void TableForm::buildMenu()
 
 void TableForm::applyColumnWidths()
 {
-    for (int c = 0; c < TableOptions::kColumns; ++c)
+    const auto &design = TableOptions::designWidths();
+    m_fitting = true;
+    for (int c = 0; c < TableOptions::kColumns; ++c) {
+        m_fitted[c] = m_options.widths[c] == design[c];
         lv->header()->resizeSection(c, c == 12 ? std::max(kMinResultWidth, m_options.widths[c]) : m_options.widths[c]);
+    }
+    m_fitting = false;
+    fitColumns();
+}
+
+// The design widths were made for a narrower font than the desktop's: a column the settings
+// do not size is made as wide as the longest word of its caption (the caption wraps onto a
+// second line) and as its longest text, up to a limit; it never narrows below its design width.
+void TableForm::fitColumns()
+{
+    constexpr int kLongest = 260; // a name or a test title longer than this is elided
+    const auto &design = TableOptions::designWidths();
+    const QFontMetrics captionFont(lv->header()->font());
+    const QFontMetrics textFont(lv->font());
+    m_fitting = true;
+    for (int c = 0; c < TableOptions::kColumns - 1; ++c) { // the last column fills the rest
+        if (!m_fitted[c])
+            continue;
+        // The narrowest width at which the caption breaks at a blank into at most two lines.
+        const QStringList words = m_model->headerData(c, Qt::Horizontal).toString().split(u' ', Qt::SkipEmptyParts);
+        int caption = captionFont.horizontalAdvance(words.join(u' '));
+        for (qsizetype i = 1; i < words.size(); ++i)
+            caption = std::min(caption, std::max(captionFont.horizontalAdvance(words.mid(0, i).join(u' ')),
+                                                 captionFont.horizontalAdvance(words.mid(i).join(u' '))));
+        int text = 0;
+        for (int r = 0; r < m_model->rowCount(); ++r)
+            text = std::max(text, textFont.horizontalAdvance(m_model->index(r, c).data().toString()) + 14);
+        const int width = std::max({design[c], caption + 14, std::min(text, kLongest)});
+        if (width > lv->header()->sectionSize(c))
+            lv->header()->resizeSection(c, width);
+    }
+    m_fitting = false;
+}
+
+// The window that shows every column whole, within the screen.
+QSize TableForm::fittedSize() const
+{
+    int columns = 0;
+    for (int c = 0; c < TableOptions::kColumns; ++c)
+        columns += lv->header()->sectionSize(c);
+    const int last = std::max(60, lv->header()->sectionSizeHint(TableOptions::kColumns - 1));
+    const int width = columns - lv->header()->sectionSize(TableOptions::kColumns - 1) + last + 2 * lv->frameWidth()
+        + lv->verticalScrollBar()->sizeHint().width() + 4;
+    QSize wanted = QSize(width, 0).expandedTo(m_options.bounds.size());
+    if (const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = s->availableGeometry();
+        wanted = wanted.boundedTo(QSize(area.width() - 2 * m_options.bounds.left(), area.height() - 60));
+    }
+    return wanted;
 }
 
 // --- start and modes ---
@@ -259,6 +320,10 @@ void TableForm::startUp()
         m_hotKey->registerKey();
     applyColumnWidths();
     setMode(Mode::Watch);
+    // Bounds the settings file does not give: as wide as the columns need, within the screen;
+    // these are then the bounds F5 restores.
+    if (m_options.bounds == TableOptions::designBounds())
+        m_options.bounds.setSize(fittedSize());
     restoreBounds();
 }
 

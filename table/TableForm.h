@@ -121,6 +121,8 @@ private:
     void headerClicked(int column);
     void readError(const ResultsLog::Error &error);
     void applyColumnWidths();
+    void fitColumns();
+    QSize fittedSize() const;
 
     Services m_services;
     QString m_programDir;
@@ -131,6 +133,10 @@ private:
     bool m_goingToTray = false;
     QColor m_indicator;
     TableOptions m_options;
+    // Columns whose width the settings file does not give: they fit their caption and what
+    // they show, until the user sizes them by hand.
+    std::array<bool, TableOptions::kColumns> m_fitted{};
+    bool m_fitting = false;
     ResultsTableModel *m_model = nullptr;
     std::unique_ptr<Ticker> m_watchTicker;
     std::unique_ptr<Ticker> m_blinkTicker;

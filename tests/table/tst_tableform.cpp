@@ -96,6 +96,7 @@ private slots:
     void trayClickAndHotKey();
     void sortByHeaderClick();
     void tableKeys();
+    void columnsShowNamesTitlesAndCaptions();
     void severalDays();
     void badLogsAmongSeveral_data();
     void badLogsAmongSeveral();
@@ -275,10 +276,49 @@ void TestTableForm::tableKeys()
     QVERIFY(!f.lv->selectionModel()->hasSelection());
     QCOMPARE(t.services.sound.beepCount(), 3);
 
+    const QRect opened = f.currentBounds();
     f.move(300, 200);
     f.resize(500, 250);
     QTest::keyClick(f.lv, Qt::Key_F5);
-    QCOMPARE(f.currentBounds(), TableOptions::designBounds());
+    QCOMPARE(f.currentBounds(), opened);
+}
+
+// Opened at its design size the window cut names, titles and captions ("Алексеева …", "57%,…"):
+// the design widths were made for a narrower font. Columns the settings file does not size fit
+// their captions (wrapped onto two lines at blanks) and their texts; a width in the file stays.
+void TestTableForm::columnsShowNamesTitlesAndCaptions()
+{
+    const QString name = u"Константинопольский Владислав"_qs;
+    const QString title = u"Электрический ток и напряжение"_qs;
+    const QString result = u"57%, 23/40"_qs;
+    const QString log = kHeader + u"04•"_qs + name + u"•11 «Б»•Физика•"_qs + title + u"•\r\n"
+                        ">>Сохранение в файл: /r/a.rtf\r\n>>Дата и время сохранения: 05.03.2026 9:07:02\r\n"
+                        "12/12•9•3•0•0•\r\n05.03.2026 9:00:00/9:07:00, 7 мин•"_qs + result + u"•Оценка: 4•\r\n"_qs;
+    Table t;
+    TableForm &f = *t.form;
+    QVERIFY(fixture::writeCp1251(t.log(), log));
+    t.services.clock.advance(3);
+    QCOMPARE(f.model()->rowCount(), 1);
+    QHeaderView *header = f.lv->header();
+    const QFontMetrics text(f.lv->font());
+    for (const auto &[column, shown] : {std::pair{2, name}, std::pair{5, title}, std::pair{12, result}})
+        QVERIFY2(header->sectionSize(column) >= text.horizontalAdvance(shown) + 8, qPrintable(shown));
+    // Every caption shows whole in the two lines the header has.
+    const QFontMetrics captions(header->font());
+    for (int c = 0; c < TableOptions::kColumns - 1; ++c) {
+        const QString caption = f.model()->headerData(c, Qt::Horizontal).toString();
+        const QRect room(0, 0, header->sectionSize(c) - 8, 1000);
+        QVERIFY2(captions.boundingRect(room, Qt::TextWordWrap, caption).height() <= 2 * captions.lineSpacing(),
+                 qPrintable(caption));
+    }
+    QVERIFY(header->height() >= 2 * captions.lineSpacing());
+    screenshot::save(&f, u"tableform-fitted"_qs);
+
+    Table saved(u"[SZ]\r\n2=60\r\n"_qs);
+    QVERIFY(fixture::writeCp1251(saved.log(), log));
+    saved.services.clock.advance(3);
+    QCOMPARE(saved.form->lv->header()->sectionSize(2), 60);
+    QVERIFY(saved.form->lv->header()->sectionSize(5) >= text.horizontalAdvance(title) + 8);
 }
 
 // Three logs in the chosen order give rows 1 … n; one log shows its full path.
