@@ -66,12 +66,6 @@ bool readAt(int fd, QByteArray &into, qint64 at)
     return true;
 }
 
-qint64 openFileSize(int fd)
-{
-    struct stat st;
-    return ::fstat(fd, &st) == 0 ? qint64(st.st_size) : -1;
-}
-
 // --- reading ---
 
 // Windows-1251 is one character per byte: the decoder's answer for each byte, once.
@@ -218,10 +212,20 @@ bool ResultsLog::append(const QString &path, const Record &record, QString *erro
             *code = err;
         return false;
     };
-    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A network client may still think the file missing that another computer has made
+    // (its create then says EEXIST), or there after it was cut back and removed: a few tries.
+    int fd = -1;
+    for (int attempt = 0; attempt < 20 && fd < 0; ++attempt) {
+        fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST)
+            fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0 || (errno != EEXIST && errno != ENOENT))
+            break;
+        ::usleep(50000);
+    }
     if (fd < 0)
         return fail(-1, -1);
-    qint64 size = openFileSize(fd);
+    qint64 size = SafeWrite::freshSize(fd);
     if (size < 0)
         return fail(fd, -1);
     if (size == 0)
@@ -244,7 +248,7 @@ bool ResultsLog::append(const QString &path, const Record &record, QString *erro
         return fail(fd, size);
     // Read back: a client that put the bytes elsewhere, or lost some, is found out here.
     QByteArray back(bytes.size(), Qt::Uninitialized);
-    if (openFileSize(fd) != size + bytes.size() || !readAt(fd, back, size) || back != bytes) {
+    if (SafeWrite::freshSize(fd) != size + bytes.size() || !readAt(fd, back, size) || back != bytes) {
         err = EIO;
         return fail(fd, size);
     }

@@ -40,6 +40,7 @@ QString reportLine(const QString &reportPath)
 // Whether the log holds `line` as a whole line.
 bool logHoldsLine(const QString &logPath, const QString &line)
 {
+    SafeWrite::freshSize(logPath);
     QFile file(logPath);
     if (line.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > ResultsLog::kMaxFileSize)
         return false;
@@ -177,7 +178,8 @@ bool ResultsStore::raiseDayCounter(const Location &where, int compId, int atLeas
         return false;
     }
     // Other computers' keys are rewritten with ours: a file that is there but cannot be
-    // read must not be replaced by one with our key alone.
+    // read must not be replaced by one with our key alone, nor read by its old size.
+    SafeWrite::freshSize(path);
     QFile probe(path);
     if (probe.exists() && !probe.open(QIODevice::ReadOnly)) {
         if (reason)
@@ -230,6 +232,7 @@ bool ResultsStore::appendRecord(const QString &logPath, const ResultsLog::Record
 
 bool ResultsStore::writeCounter(const Location &where, int compId, int value, QString *reason)
 {
+    SafeWrite::freshSize(where.counterPath());
     IniFile ini(where.counterPath());
     ini.writeString(u"MAIN", counterKey(compId), QString::number(value));
     int err = 0;

@@ -218,12 +218,13 @@ bool SafeWrite::replace(const QString &path, const QByteArray &bytes, int *error
         ::close(fd);
     }
     if (ok) {
-        // EEXIST and EBUSY: the old file is open on another computer of an SMB share.
+        // EEXIST and EBUSY: the old file is open on another computer of an SMB share (EIO
+        // while that computer is closing or replacing it).
         QDeadlineTimer deadline(5000);
         int pause = 5;
         while (::rename(temp.constData(), target.constData()) != 0) {
             err = errno;
-            if ((err != EEXIST && err != EBUSY && err != ETXTBSY) || deadline.hasExpired()) {
+            if ((err != EEXIST && err != EBUSY && err != ETXTBSY && err != EIO) || deadline.hasExpired()) {
                 ok = false;
                 break;
             }
@@ -240,6 +241,32 @@ bool SafeWrite::replace(const QString &path, const QByteArray &bytes, int *error
     }
     syncFolder(folder);
     return true;
+}
+
+namespace {
+
+qint64 statxSize(int dirFd, const char *path, int flags)
+{
+    struct statx st;
+    if (::statx(dirFd, path, flags | AT_STATX_FORCE_SYNC, STATX_SIZE, &st) == 0)
+        return qint64(st.stx_size);
+    if (errno != ENOSYS && errno != EINVAL)
+        return -1;
+    struct stat old; // a kernel without statx
+    const int r = (flags & AT_EMPTY_PATH) ? ::fstat(dirFd, &old) : ::stat(path, &old);
+    return r == 0 ? qint64(old.st_size) : -1;
+}
+
+} // namespace
+
+qint64 SafeWrite::freshSize(int fd)
+{
+    return statxSize(fd, "", AT_EMPTY_PATH);
+}
+
+qint64 SafeWrite::freshSize(const QString &path)
+{
+    return statxSize(AT_FDCWD, QFile::encodeName(path).constData(), 0);
 }
 
 void SafeWrite::syncFolder(const QString &folder)

@@ -37,6 +37,13 @@ bool makeFolder(const QString &path);
 // files left by a writer that died are removed first. On false, *error gets the errno.
 bool replace(const QString &path, const QByteArray &bytes, int *error = nullptr);
 
+// The size of a file as its file system has it now, asked of the server itself: a network
+// client's cached size may be a moment old, and an append placed by it would land over
+// another computer's record. Also renews the client's cached size and attributes. -1 when
+// the file cannot be reached.
+qint64 freshSize(int fd);
+qint64 freshSize(const QString &path);
+
 // Flushes a folder's entries to the disk (a rename or a new name inside it), best effort.
 void syncFolder(const QString &folder);
 

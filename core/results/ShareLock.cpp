@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -73,18 +74,19 @@ bool removeRetrying(const QByteArray &name, bool folder)
     for (;;) {
         if ((folder ? ::rmdir(name.constData()) : ::unlink(name.constData())) == 0 || errno == ENOENT)
             return true;
-        if ((errno != EBUSY && errno != ETXTBSY && errno != ENOTEMPTY) || deadline.hasExpired())
+        if ((errno != EBUSY && errno != ETXTBSY) || deadline.hasExpired())
             return false;
         QThread::msleep(pause + QRandomGenerator::global()->bounded(pause));
         pause = std::min(pause * 2, 100);
     }
 }
 
-enum class Seen { Gone, Present };
+enum class Seen { Gone, Present, NoOwner };
 
-// The lock's owner text. Gone when there is no lock any more; an empty text when the lock
-// is there without its owner (its maker died before writing it, or is writing it now). An
-// old lock that is a plain file is read as its own owner text.
+// The lock's owner text. Gone when there is no lock any more; NoOwner when the lock folder
+// is there without its owner file (its maker is about to write it, or died first), or when
+// the client only thinks it is there. An old lock that is a plain file is read as its own
+// owner text.
 QByteArray readOwner(const QByteArray &lock, Seen *seen)
 {
     *seen = Seen::Present;
@@ -92,9 +94,12 @@ QByteArray readOwner(const QByteArray &lock, Seen *seen)
     if (fd < 0 && errno == ENOTDIR)
         fd = ::open(lock.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
+        const int e = errno;
         struct stat st;
         if (::stat(lock.constData(), &st) != 0 && errno == ENOENT)
             *seen = Seen::Gone;
+        else if (e == ENOENT)
+            *seen = Seen::NoOwner;
         return QByteArray();
     }
     QByteArray text(1024, Qt::Uninitialized);
@@ -116,42 +121,67 @@ ShareLock::ShareLock(const QString &path, int waitMs)
     : m_path(path)
 {
     const QByteArray dir = QFile::encodeName(path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     QElapsedTimer waited;
     waited.start();
     QByteArray seen;
     QElapsedTimer seenFor, lastLook; // how long `seen` has held it; when it was last read
+    QElapsedTimer failingFor;        // how long the share has answered with passing errors
+    // What a share answers for a moment while another computer holds or removes a name (SMB:
+    // "delete pending" comes back as an I/O error, even for a look at the folder around
+    // it; sshfs makes a folder, then looks at it, and says ENOENT when it went meanwhile):
+    // waited out, up to a few seconds in a row, since a share that is gone keeps answering
+    // so. Other errors (no rights, read-only, no folder) are the answer at once.
+    const auto passing = [&](int e) {
+        struct stat st;
+        const bool maybe = e == EIO || e == EBUSY || e == ESTALE || e == EAGAIN
+            || (e == ENOENT && ::stat(folder.constData(), &st) == 0);
+        if (!failingFor.isValid())
+            failingFor.start();
+        if (maybe && failingFor.elapsed() < std::min(waitMs, 5000))
+            return true;
+        m_error = e;
+        return false;
+    };
     for (;;) {
-        if (::mkdir(dir.constData(), 0777) == 0) {
-            if (SafeWrite::sharedByGroup(QFileInfo(path).absolutePath()))
-                ::chmod(dir.constData(), 02775);
-            const QByteArray mark = QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-            m_owner = holderId() + "time=" + QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toLatin1()
-                + "\nmark=" + mark + '\n';
-            {
+        // The lock is made whole under a name of its own, then renamed into place: a rename
+        // reaches the server whatever the client remembers of the name (sshfs answers mkdir
+        // of a name it saw a moment ago from its cache), and the server refuses it while the
+        // lock is there with its owner file in it.
+        if (m_mine.isEmpty() && !prepare()) {
+            if (!passing(errno))
+                return;
+            QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
+            continue;
+        }
+        if (::rename(m_mine.constData(), dir.constData()) == 0) {
+            m_mine.clear();
+            Seen state;
+            if (readOwner(dir, &state) == m_owner) {
+                m_held = true;
                 const QMutexLocker locker(&heldMutex);
-                heldMarks().insert(mark);
+                heldMarks().insert(field(m_owner, "mark"));
+                return;
             }
-            const int fd = ::open((dir + "/owner").constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-            if (fd >= 0) {
-                SafeWrite::shareFile(fd, path);
-                // A holder without its owner text still holds: waiters judge it by time.
-                [[maybe_unused]] const ssize_t n = ::write(fd, m_owner.constData(), size_t(m_owner.size()));
-                ::close(fd);
-            }
-            m_held = true;
-            return;
+        } else if (errno == ENOENT) {
+            m_mine.clear(); // ours was cleared away as a leftover, or the folder went
+            if (!passing(ENOENT))
+                return;
+            continue;
         }
-        if (errno != EEXIST) {
-            m_error = errno;
-            return;
-        }
+        failingFor.invalidate();
         // Taken. The owner is read now and then, not at every try: on a share each read is
         // a round trip, and a file being read cannot be deleted by its holder.
-        if (!lastLook.isValid() || lastLook.elapsed() >= 500) {
+        if (!lastLook.isValid() || lastLook.elapsed() >= 100) {
             lastLook.start();
             Seen state;
             const QByteArray owner = readOwner(dir, &state);
             if (state == Seen::Gone)
+                continue;
+            // A lock folder without its owner is a release or a break half done (or a name
+            // a client only remembers): nobody holds it, and removing it fails once a lock
+            // with its owner has been renamed there.
+            if (state == Seen::NoOwner && (::rmdir(dir.constData()) == 0 || errno == ENOENT))
                 continue;
             if (!seenFor.isValid() || owner != seen) {
                 seen = owner;
@@ -162,9 +192,75 @@ ShareLock::ShareLock(const QString &path, int waitMs)
                 continue;
             }
         }
-        if (waited.elapsed() >= waitMs)
+        if (waited.elapsed() >= waitMs) {
+            dropMine();
             return;
+        }
         QThread::msleep(2 + QRandomGenerator::global()->bounded(8));
+    }
+}
+
+bool ShareLock::prepare()
+{
+    const QByteArray mark = QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    m_mine = QFile::encodeName(m_path) + '.' + bootId().left(8) + '.' + QByteArray::number(qint64(::getpid())) + '.'
+        + mark;
+    if (::mkdir(m_mine.constData(), 0777) != 0) {
+        m_mine.clear();
+        return false;
+    }
+    if (SafeWrite::sharedByGroup(QFileInfo(m_path).absolutePath()))
+        ::chmod(m_mine.constData(), 02775);
+    m_owner = holderId() + "time=" + QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toLatin1()
+        + "\nmark=" + mark + '\n';
+    const int fd = ::open((m_mine + "/owner").constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    bool written = fd >= 0;
+    if (written) {
+        SafeWrite::shareFile(fd, m_path);
+        written = ::write(fd, m_owner.constData(), size_t(m_owner.size())) == m_owner.size();
+        ::close(fd);
+    }
+    if (!written) {
+        const int e = errno;
+        dropMine();
+        errno = e;
+        return false;
+    }
+    return true;
+}
+
+void ShareLock::dropMine()
+{
+    if (m_mine.isEmpty())
+        return;
+    if (removeRetrying(m_mine + "/owner", false))
+        removeRetrying(m_mine, true);
+    m_mine.clear();
+}
+
+void ShareLock::clearLeftovers()
+{
+    // Locks being made by processes that were killed: those of this computer's boot whose
+    // process is gone, and any a minute old (a wait is far shorter).
+    const QFileInfo info(m_path);
+    const QDir folder = info.absoluteDir();
+    const QString prefix = info.fileName() + u'.';
+    const QStringList names = folder.entryList({prefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        const QStringList parts = name.mid(prefix.size()).split(u'.');
+        if (parts.size() != 3)
+            continue; // not one being made (the breakers' folder)
+        const QByteArray full = QFile::encodeName(folder.filePath(name));
+        bool gone = false;
+        if (parts[0].toLatin1() == bootId().left(8)) {
+            const qint64 pid = parts[1].toLongLong();
+            gone = pid > 0 && pid != ::getpid() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+        } else {
+            struct stat st;
+            gone = ::stat(full.constData(), &st) == 0 && QDateTime::currentSecsSinceEpoch() - st.st_mtime > 60;
+        }
+        if (gone && removeRetrying(full + "/owner", false))
+            removeRetrying(full, true);
     }
 }
 
@@ -189,6 +285,7 @@ void ShareLock::release()
         return;
     if (removeRetrying(dir + "/owner", false))
         removeRetrying(dir, true);
+    clearLeftovers();
 }
 
 bool ShareLock::tryBreak(const QByteArray &seenOwner)

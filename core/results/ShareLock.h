@@ -4,9 +4,11 @@
 // Computers of a classroom take turns at Table.log and result.ini through their own mounts
 // of one share. An exclusive create (O_EXCL) is not carried to the server by every client
 // (a FUSE SMB client looks up, creates, then opens: two computers both "win"), and flock
-// stays on one machine; making a folder is one request the server itself refuses when the
-// name is taken, on every file system we meet. The lock is the folder "NAME.lock"; inside it
-// the file "owner" tells who holds it: computer, boot, process, time and a random mark.
+// stays on one machine. The lock is the folder "NAME.lock" with the file "owner" in it, which
+// tells who holds it: computer, boot, process, time and a random mark. It is made whole under
+// a name of its own ("NAME.lock.BOOT.PID.MARK") and renamed into place: the server itself
+// refuses the rename while a lock with its owner is there, and a rename reaches the server
+// whatever the client remembers of the name (sshfs answers a mkdir from its cache).
 //
 // A lock whose holder died stays behind. It is taken as stale when its holder ran on this
 // computer in this boot and its process is gone, or when the same holder (the same random
@@ -47,9 +49,13 @@ public:
 
 private:
     bool tryBreak(const QByteArray &seenOwner);
+    bool prepare();
+    void dropMine();
+    void clearLeftovers();
 
     QString m_path;
     QByteArray m_owner;
+    QByteArray m_mine; // the lock being made, under its own name, until it is renamed into place
     bool m_held = false;
     int m_error = 0;
 };

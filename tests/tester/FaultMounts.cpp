@@ -226,3 +226,153 @@ bool SshShare::remount(const QString &mountPoint)
 {
     return mountAt(QDir::cleanPath(mountPoint));
 }
+
+// --- the Samba share ---
+
+namespace {
+
+bool listening(int port)
+{
+    QFile tcp(u"/proc/net/tcp"_qs);
+    if (!tcp.open(QIODevice::ReadOnly))
+        return false;
+    // Local address 127.0.0.1 (0100007F) on the port, state 0A (listen).
+    const QByteArray mark = "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0') + " 00000000:0000 0A";
+    return tcp.readAll().contains(mark);
+}
+
+} // namespace
+
+SmbShare::SmbShare()
+{
+    if (::getuid() != 0) {
+        m_why = u"the Samba server needs root here"_qs;
+        return;
+    }
+    for (const char *program : {"smbd", "smbpasswd", "smbnetfs", "fusermount3"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(program), {u"/usr/sbin"_qs, u"/usr/bin"_qs, u"/sbin"_qs})
+                .isEmpty()) {
+            m_why = u"no "_qs + QString::fromLatin1(program) + u" here (scripts/setup.sh installs samba and smbnetfs)"_qs;
+            return;
+        }
+    if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+        m_why = u"FUSE mounts are not allowed here (/dev/fuse is not usable)"_qs;
+        return;
+    }
+    const QString root = m_dir.path();
+    for (const char *sub : {"share", "lock", "state", "private", "cache", "pid", "ncalrpc", "home/.smb", "client"})
+        QDir().mkpath(root + u'/' + QString::fromLatin1(sub));
+    const passwd *pw = ::getpwuid(::getuid());
+    const QString user = pw ? QString::fromLocal8Bit(pw->pw_name) : u"root"_qs;
+    const QString password = QString::number(QRandomGenerator::global()->generate64(), 36);
+    const QString config = root + u"/smb.conf"_qs;
+    for (int attempt = 0; attempt < 8 && !m_ok; ++attempt) {
+        m_port = 20000 + int(QRandomGenerator::global()->bounded(40000));
+        QFile conf(config);
+        conf.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        conf.write(QStringLiteral("[global]\nserver role = standalone server\ninterfaces = 127.0.0.1\n"
+                                  "bind interfaces only = yes\nsmb ports = %1\ndisable netbios = yes\n"
+                                  "lock directory = %2/lock\nstate directory = %2/state\nprivate dir = %2/private\n"
+                                  "cache directory = %2/cache\npid directory = %2/pid\nncalrpc dir = %2/ncalrpc\n"
+                                  "passdb backend = tdbsam:%2/private/passdb.tdb\nlog file = %2/smbd.log\n"
+                                  "load printers = no\nprinting = bsd\nprintcap name = /dev/null\n"
+                                  "disable spoolss = yes\nserver min protocol = SMB2\n"
+                                  "[share]\npath = %2/share\nread only = no\n")
+                       .arg(m_port)
+                       .arg(root)
+                       .toLocal8Bit());
+        conf.close();
+        if (attempt == 0) {
+            QProcess add;
+            add.setProcessChannelMode(QProcess::MergedChannels);
+            add.start(u"smbpasswd"_qs, {u"-c"_qs, config, u"-s"_qs, u"-a"_qs, user});
+            add.write((password + u'\n' + password + u'\n').toLocal8Bit());
+            add.closeWriteChannel();
+            if (!add.waitForFinished(20000) || add.exitCode() != 0) {
+                m_why = u"smbpasswd failed: "_qs + QString::fromLocal8Bit(add.readAll()).trimmed();
+                return;
+            }
+        }
+        m_server = std::make_unique<QProcess>();
+        m_server->setProcessChannelMode(QProcess::MergedChannels);
+        m_server->setStandardInputFile(QProcess::nullDevice());
+        m_server->start(u"smbd"_qs, {u"-F"_qs, u"--debug-stdout"_qs, u"-d0"_qs, u"-s"_qs, config});
+        if (!m_server->waitForStarted(5000))
+            continue;
+        QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired() && m_server->state() == QProcess::Running && !listening(m_port))
+            m_server->waitForFinished(50);
+        m_ok = m_server->state() == QProcess::Running && listening(m_port);
+        if (!m_ok) {
+            m_why = u"smbd did not start: "_qs + QString::fromLocal8Bit(m_server->readAll()).trimmed().right(400);
+            m_server->kill();
+            m_server->waitForFinished(5000);
+        }
+    }
+    if (!m_ok)
+        return;
+    // The client's own configuration: where it connects, with which password.
+    QFile client(root + u"/home/.smb/smb.conf"_qs);
+    client.open(QIODevice::WriteOnly);
+    client.write(QStringLiteral("[global]\nclient min protocol = SMB2\nlock directory = %1/client\n"
+                                "state directory = %1/client\ncache directory = %1/client\nprivate dir = %1/client\n")
+                     .arg(root)
+                     .toLocal8Bit());
+    client.close();
+    QFile auth(root + u"/home/.smb/smbnetfs.conf"_qs);
+    auth.open(QIODevice::WriteOnly);
+    auth.write(QStringLiteral("auth \"127.0.0.1\" \"%1\" \"%2\"\nsmb_query_browsers false\nshow_hidden_hosts true\n")
+                   .arg(user, password)
+                   .toLocal8Bit());
+    auth.close();
+    auth.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+SmbShare::~SmbShare()
+{
+    for (auto &[mountPoint, client] : m_clients) {
+        runProgram(u"fusermount3"_qs, {u"-u"_qs, u"-z"_qs, mountPoint});
+        if (client) {
+            client->terminate();
+            if (!client->waitForFinished(3000)) {
+                client->kill();
+                client->waitForFinished(3000);
+            }
+        }
+    }
+    if (m_server) {
+        m_server->terminate();
+        if (!m_server->waitForFinished(5000)) {
+            m_server->kill();
+            m_server->waitForFinished(5000);
+        }
+    }
+}
+
+QString SmbShare::mount(const QString &name)
+{
+    const QString mountPoint = m_dir.filePath(name);
+    QDir().mkpath(mountPoint);
+    auto client = std::make_unique<QProcess>();
+    client->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    client->setStandardInputFile(QProcess::nullDevice());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"HOME"_qs, m_dir.filePath(u"home"_qs));
+    client->setProcessEnvironment(env);
+    client->start(u"smbnetfs"_qs, {mountPoint, u"-f"_qs, u"-o"_qs, u"smb_query_browsers=false"_qs});
+    if (!client->waitForStarted(5000)) {
+        m_why = u"smbnetfs did not start"_qs;
+        return QString();
+    }
+    const QString share = mountPoint + u"/127.0.0.1:"_qs + QString::number(m_port) + u"/share/"_qs;
+    QDeadlineTimer deadline(15000);
+    bool ready = false;
+    while (!deadline.hasExpired() && client->state() == QProcess::Running && !(ready = QFileInfo(share).isDir()))
+        QThread::msleep(50);
+    m_clients.emplace_back(mountPoint, std::move(client));
+    if (!ready) {
+        m_why = u"smbnetfs could not reach the share"_qs;
+        return QString();
+    }
+    return share;
+}

@@ -5,10 +5,36 @@
 // Each says why it cannot be had (not allowed to mount, a program missing), for a clear skip.
 
 #include <QProcess>
+#include <QStringList>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
+
+// A Samba server on loopback with a private configuration (its own smb.conf, state folders
+// and password database holding one throwaway password for the running account, on a free
+// port), its share mounted through the FUSE SMB client smbnetfs, as a classroom computer
+// mounts the school's share. Needs root (smbd), smbd, smbpasswd, smbnetfs and /dev/fuse.
+class SmbShare
+{
+public:
+    SmbShare();
+    ~SmbShare();
+    bool ok() const { return m_ok; }
+    QString why() const { return m_why; }
+    QString served() const { return m_dir.path() + u"/share/"_qs; }
+    // Mounts the server at a new mount point `name`; returns the share's folder in it
+    // (trailing separator), empty on failure.
+    QString mount(const QString &name);
+
+private:
+    QTemporaryDir m_dir;
+    bool m_ok = false;
+    QString m_why;
+    int m_port = 0;
+    std::unique_ptr<QProcess> m_server;
+    std::vector<std::pair<QString, std::unique_ptr<QProcess>>> m_clients;
+};
 
 // Runs a program to its end; true on exit status 0. *output gets what it printed.
 bool runProgram(const QString &program, const QStringList &args, QString *output = nullptr, int timeoutMs = 30000);

@@ -2,13 +2,16 @@
 // tst_savefaults to run from two homes at once through two mounts of one share.
 //
 // storesaver RESULTS_DIR COMPID COUNT START_MSEC [--raw | --plain] [--journal DIR] [--day DAY]
-// Waits until START_MSEC (epoch milliseconds), then saves COUNT results of one test. With
+// Waits until START_MSEC (epoch milliseconds), then saves results of one test until its day
+// counter reaches COUNT (COUNT saves from a fresh folder). With
 // --raw it only appends COUNT records to Table.log as ResultsLog::append does, without the
 // lock; with --plain, COUNT lines of 320 bytes to "plain.txt" with open(O_APPEND) and one
 // write each: what the file system itself does with appends from two clients. With
 // --journal, the computer's run journal is written into DIR before each save, as the tester
-// keeps it. --day names the day folder (2026-03-05 by default). Prints "saved N" and exits 0,
-// or the failure; "report N" is printed as each report is named (for a kill mid-save).
+// keeps it, and removed once the save is done (kept with --keep-journal). --day names the
+// day folder (2026-03-05 by default). Prints "saved N" and exits 0,
+// or the failure; "report N" is printed as each report is named (for a kill mid-save). A
+// journal left in DIR by a run killed mid-save is completed first.
 
 #include "results/ResultsLog.h"
 #include "results/ResultsStore.h"
@@ -17,10 +20,14 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -41,6 +48,7 @@ int main(int argc, char **argv)
         return at > 0 && at + 1 < args.size() ? args[at + 1] : QString();
     };
     const QString journalDir = option(u"--journal"_qs);
+    const bool keepJournal = args.contains(u"--keep-journal"_qs);
     const QString day = option(u"--day"_qs).isEmpty() ? u"2026-03-05"_qs : option(u"--day"_qs);
     const ResultsStore::Location where{results, day, u"Физика"_qs, u"t1"_qs};
     const QString testFolder = results + u"../Testes/Физика/t1/"_qs;
@@ -65,8 +73,7 @@ int main(int argc, char **argv)
         std::printf("saved %d\n", count);
         return 0;
     }
-    int counter = ResultsStore::readDayCounter(where, compId);
-    for (int i = 1; i <= count; ++i) {
+    const auto sample = [&](int i) {
         ResultsLog::Record record;
         record.compId = compId;
         record.name = u"Ученик "_qs + QString::number(i);
@@ -74,30 +81,64 @@ int main(int argc, char **argv)
         record.category = where.category;
         record.title = u"Проверка"_qs;
         record.tail = u"4/4•3•1•0•0•\r\n05.03.2026 9:00:00/9:05:00, 5 мин  0 сек •75%, 30/40•4•"_qs;
-        if (raw) {
+        return record;
+    };
+    if (raw) {
+        int refused = 0;
+        for (int i = 1; i <= count; ++i) {
+            ResultsLog::Record record = sample(i);
             record.saveLines = u">>Сохранение в файл: raw "_qs + QString::number(compId) + u'-' + QString::number(i)
                 + u"\r\n>>Дата и время сохранения: 05.03.2026 9:05:00"_qs;
-            QString error;
-            if (!ResultsLog::append(where.logPath(), record, &error)) {
-                std::fprintf(stderr, "append %d: %s\n", i, qPrintable(error));
-                return 1;
-            }
-            continue;
+            // Without the lock two writers meet at one end: the append's read-back finds it
+            // out and cuts its record back. Counted, not fatal: this mode shows what the lock
+            // is for.
+            if (!ResultsLog::append(where.logPath(), record))
+                ++refused;
         }
-        if (!journalDir.isEmpty()) {
-            RunJournal journal;
-            journal.compId = compId;
-            journal.testFolder = testFolder;
-            journal.participantName = record.name;
-            journal.started = QDateTime(QDate(2026, 3, 5), QTime(9, 0, 0));
+        std::printf("saved %d, refused %d\n", count - refused, refused);
+        return 0;
+    }
+
+    // Saves until the day counter reaches COUNT. A journal left by a run of this program that
+    // was killed mid-save completes that save first, as the tester does at its next start.
+    const QString journalPath = journalDir.isEmpty() ? QString() : RunJournal::filePath(journalDir, compId);
+    ResultsStore::Pending pending;
+    if (!journalPath.isEmpty()) {
+        QString why;
+        const auto left = RunJournal::read(journalPath, &why);
+        if (left && left->state == RunJournal::State::Saving)
+            pending = left->save;
+        else if (!left && QFileInfo::exists(journalPath))
+            std::fprintf(stderr, "journal unreadable: %s\n", qPrintable(why));
+    }
+    int counter = ResultsStore::readDayCounter(where, compId);
+    std::vector<qint64> times;
+    QElapsedTimer clock;
+    while (counter < count || pending.isSet()) {
+        const int i = pending.isSet() ? pending.number : counter + 1;
+        RunJournal journal;
+        journal.compId = compId;
+        journal.testFolder = testFolder;
+        journal.participantName = u"Ученик "_qs + QString::number(i);
+        journal.started = QDateTime(QDate(2026, 3, 5), QTime(9, 0, 0));
+        journal.numbers = {1};
+        journal.count = 1;
+        journal.state = RunJournal::State::Finished;
+        if (!journalPath.isEmpty()) {
             QString why;
-            if (!journal.write(RunJournal::filePath(journalDir, compId), &why)) {
+            if (!journal.write(journalPath, &why)) {
                 std::fprintf(stderr, "journal %d: %s\n", i, qPrintable(why));
                 return 1;
             }
         }
+        clock.start();
         ResultsStore::SaveRequest request;
-        request.onReportNamed = [](const ResultsStore::Pending &p) {
+        request.onReportNamed = [&](const ResultsStore::Pending &p) {
+            if (!journalPath.isEmpty()) {
+                journal.state = RunJournal::State::Saving;
+                journal.save = p;
+                journal.write(journalPath);
+            }
             std::printf("report %d\n", p.number);
             std::fflush(stdout);
         };
@@ -106,7 +147,8 @@ int main(int argc, char **argv)
         request.compId = compId;
         request.counter = counter;
         request.now = QDateTime(QDate(2026, 3, 5), QTime(9, 5, 0));
-        request.log = record;
+        request.log = sample(i);
+        request.pending = pending;
         const auto result = ResultsStore::save(request, [&](const QString &lines) {
             return "{\\rtf1\\ansi " + lines.toUtf8().toPercentEncoding() + "\\par " + QByteArray(2000, 'x') + "}";
         });
@@ -114,8 +156,13 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "save %d: %s\n", i, qPrintable(result.message));
             return 1;
         }
-        counter = result.counter;
+        times.push_back(clock.nsecsElapsed() / 1000);
+        counter = std::max(counter, result.counter);
+        pending = {};
+        if (!journalPath.isEmpty() && !keepJournal)
+            QFile::remove(journalPath);
     }
-    std::printf("saved %d\n", count);
+    std::sort(times.begin(), times.end());
+    std::printf("saved %d, median %.1f ms\n", count, times.empty() ? 0.0 : times[times.size() / 2] / 1000.0);
     return 0;
 }

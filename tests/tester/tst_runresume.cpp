@@ -122,6 +122,8 @@ private slots:
     void endedUnsavedResultIsSavedAtTheNextStart();
     void saveCutShortIsCompletedOnce();
     void failedSaveKeepsTheResultAndSavesOnceFixed();
+    void unsavedResultIsNeverPromisedWithoutAJournal_data();
+    void unsavedResultIsNeverPromisedWithoutAJournal();
 };
 
 void TestRunResume::resumedRunReportsAsTheUninterruptedOne()
@@ -314,6 +316,54 @@ void TestRunResume::failedSaveKeepsTheResultAndSavesOnceFixed()
     QVERIFY(QFileInfo::exists(results + u"/2026-03-05/Физика/t1/CompID_07-Num_01.rtf"_qs));
     QVERIFY(!QFileInfo::exists(home.journal()));
     QVERIFY(!t.form.butSave->isEnabled());
+}
+
+void TestRunResume::unsavedResultIsNeverPromisedWithoutAJournal_data()
+{
+    QTest::addColumn<bool>("journal");
+    QTest::newRow("journal written") << true;
+    QTest::newRow("journal not written") << false;
+}
+
+void TestRunResume::unsavedResultIsNeverPromisedWithoutAJournal()
+{
+    // The save fails (the results folder is gone); the run journal, in the home's own
+    // Results folder, is written or cannot be (a file stands in that folder's place).
+    QFETCH(bool, journal);
+    QTemporaryDir shared;
+    const QString results = shared.filePath(u"Results"_qs);
+    Home home(1, u"[PATH]\r\nSELECTDIRRESULT=1\r\nSTRDIRRESULT="_qs + results + u"\r\n"_qs);
+    if (!journal)
+        QVERIFY(fixture::writeCp1251(home.dir.filePath(u"Results"_qs), u"not a folder"_qs));
+    Tester t(home.path());
+    t.start();
+    QVERIFY(QDir(results).removeRecursively());
+    QVERIFY(fixture::writeCp1251(results, u"not a folder"_qs));
+    t.answer({'2', '2', '2', '2'});
+    QTRY_VERIFY(!t.form.testForm()->isVisible());
+    const auto *error = t.dialogs().last();
+    QVERIFY(error && error->icon == Icon::Error);
+    QCOMPARE(error->text.contains(u"Результат не потерян"_qs), journal);
+    QCOMPARE(error->text.contains(u"Журнала прохождения нет"_qs), !journal);
+    QCOMPARE(t.form.resultText().contains(u"Результат не потерян"_qs), journal);
+
+    // Closing asks first, and says where the result is kept, or that it is not.
+    t.dialogs().no();
+    QVERIFY(!t.form.close());
+    const auto *ask = t.dialogs().last();
+    QVERIFY(ask && ask->icon == Icon::Warning);
+    QVERIFY2(ask->text.startsWith(u"Результат не сохранён. Закрыть программу?"_qs), qPrintable(ask->text));
+    QCOMPARE(ask->text.contains(QDir::toNativeSeparators(home.journal())), journal);
+    QCOMPARE(ask->text.contains(u"Журнала прохождения нет"_qs), !journal);
+
+    // Once saved, closing asks only the usual question.
+    QVERIFY(QFile::remove(results));
+    t.dialogs().yes();
+    t.form.messSave(Buttons::YesNo);
+    QVERIFY(!t.form.butSave->isEnabled());
+    t.dialogs().no();
+    QVERIFY(!t.form.close());
+    QCOMPARE(t.dialogs().last()->text, u"Закрыть программу?"_qs);
 }
 
 QTEST_MAIN(TestRunResume)

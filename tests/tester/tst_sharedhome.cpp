@@ -98,7 +98,8 @@ void TestSharedHome::twoAccountsOfTheGroupSaveInTurn()
         p.start(u"setpriv"_qs, {u"--reuid="_qs + QString::number(uid), u"--regid="_qs + QString::number(uid),
                                 u"--groups="_qs + QString::number(kGroup), u"--inh-caps=-all"_qs, u"/bin/sh"_qs,
                                 u"-c"_qs, u"umask 022; exec \"$0\" \"$@\""_qs, QStringLiteral(STORESAVER), results,
-                                u"7"_qs, u"2"_qs, u"0"_qs, u"--journal"_qs, results});
+                                u"7"_qs, QString::number(saved + 2), u"0"_qs, u"--journal"_qs, results,
+                                u"--keep-journal"_qs});
         QVERIFY(p.waitForFinished(60000));
         QVERIFY2(p.exitCode() == 0, qPrintable(u"uid "_qs + QString::number(uid) + u": "_qs + QString::fromUtf8(p.readAll())));
         saved += 2;
