@@ -122,7 +122,8 @@ void SootvForm::build()
     buttons->addWidget(sbApply);
     buttons->addWidget(sbCancel);
     root->addLayout(buttons);
-    resize(780, sizeHint().height());
+    // A fixed size: the window manager then draws no resize strip under the buttons.
+    setFixedSize(780, sizeHint().height());
 
     connect(lbSootv, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { lineClicked(lbSootv->row(item)); });
     // A line chosen with the arrow keys is shown in the entry line as a clicked one is.

@@ -67,6 +67,8 @@ TablOptForm::TablOptForm(TableForm *table, Dialogs &dialogs)
     add->addWidget(butSaveSize);
     layout->addWidget(gbAdd);
     layout->addStretch(1);
+    // A fixed size: the window manager then draws no resize strip under the last group.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TablOptForm::showFont(int index)

@@ -88,7 +88,8 @@ AboutBox::AboutBox(const AboutContent &content, ShellActions &shell, SoundPlayer
     connect(butMail, &QPushButton::clicked, this, &AboutBox::openMail);
     connect(butClose, &QPushButton::clicked, this, &QDialog::accept);
     DragMove::install({memo->viewport(), panel});
-    resize(420, content.links ? 520 : 320);
+    // A fixed size: the window manager then draws no resize strip under the buttons.
+    setFixedSize(420, content.links ? 520 : 320);
 }
 
 void AboutBox::openHelp()

@@ -79,7 +79,8 @@ SaveTypeChooser::SaveTypeChooser(int current, QWidget *parent)
     connect(butOK, &QPushButton::clicked, this, &SaveTypeChooser::take);
     connect(butCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(lbType, &QListWidget::itemDoubleClicked, this, &SaveTypeChooser::take);
-    resize(720, 430);
+    // A fixed size: the window manager then draws no resize strip under the buttons.
+    setFixedSize(720, 430);
 }
 
 void SaveTypeChooser::take()

@@ -98,6 +98,7 @@ void TestSootvForm::modes()
     QCOMPARE(f.cbOrig->text(), switchCaption);
     QVERIFY(f.cbOrig->isChecked());
     QCOMPARE(f.lbSootv->count(), 16);
+    QCOMPARE(f.minimumSize(), f.maximumSize()); // no resize strip under the buttons
     QCOMPARE(f.lbNum->count(), 16);
     QCOMPARE(f.lbSootv->item(2)->text(), u"Мадрид"_qs);
     QCOMPARE(f.lbSootv->item(3)->text(), QString());

@@ -164,6 +164,10 @@ void TestTableReports::optionsSave()
     Table t;
     TablOptForm options(t.form.get(), t.services.dialogs);
     QVERIFY(options.cbZv->isChecked() && !options.cbGlob->isChecked());
+    options.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&options));
+    QCOMPARE(options.minimumSize(), options.maximumSize()); // no resize strip under the groups
+    options.hide();
     options.cbZv->setChecked(false);
     options.cbPrintID->setChecked(false);
     QFont chosen(u"DejaVu Serif"_qs, 14);

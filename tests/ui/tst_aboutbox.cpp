@@ -40,6 +40,8 @@ void TestAboutBox::buttons()
     QVERIFY(QTest::qWaitForWindowExposed(&box));
 
     QCOMPARE(box.windowTitle(), u"О программе"_qs);
+    // Not resizable: a resizable box got the window manager's resize strip under its buttons.
+    QCOMPARE(box.minimumSize(), box.maximumSize());
     QCOMPARE(box.memo->toPlainText(), u"Тестирование\nVeritor v2.13\n---\nНастройки:\nCompID: 7"_qs);
     QCOMPARE(box.memo->focusPolicy(), Qt::NoFocus);
     QCOMPARE(box.butHelp->isVisible(), links);

@@ -44,6 +44,7 @@ void TestSaveTypeChooser::take()
     SaveTypeChooser chooser(current);
     chooser.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+    QCOMPARE(chooser.minimumSize(), chooser.maximumSize()); // no resize strip under the buttons
     QFETCH(bool, closed);
     QFETCH(bool, changed);
     if (row < 0) {
