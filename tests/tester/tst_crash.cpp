@@ -336,6 +336,17 @@ void TestCrash::killRound(int wanted, Tally &total)
             left << name;
     }
     QVERIFY2(left.filter(u"Run.journal"_qs).isEmpty(), qPrintable(left.join(u", "_qs)));
+    // The last run ended normally: the locks of every save, those of killed saves too, are
+    // gone (a later save clears a lock whose holder died, and its half-made ones).
+    QStringList locks;
+    for (QDirIterator i(m_home + u"Results"_qs, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+         i.hasNext();) {
+        const QString name = QFileInfo(i.next()).fileName();
+        if (name.contains(u".lock"_qs))
+            locks << name;
+    }
+    QVERIFY2(locks.isEmpty(), qPrintable(locks.join(u", "_qs)));
     qInfo("files left by kills in the middle of a rename: %s", qPrintable(left.join(u", "_qs)));
     qInfo("seed %llu: kills %d (in a run %d, in a save %d, at the start %d); runs saved %d, resumed %d times, "
           "%d reports with a resume line; Table.log seen torn after a kill %d times; %lld s",
