@@ -360,25 +360,3 @@ qint64 SafeWrite::wholeLogEnd(const QByteArray &tail, qint64 size, qint64 *damag
         *damagedAt = firstDamage(tail, size - tail.size(), end);
     return end;
 }
-
-bool SafeWrite::trimLog(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT;
-    struct stat st;
-    bool ok = ::fstat(fd, &st) == 0;
-    if (ok && st.st_size > 0) {
-        const qint64 size = st.st_size;
-        const qint64 want = std::min<qint64>(size, 64 * 1024);
-        QByteArray tail(want, Qt::Uninitialized);
-        ok = ::pread(fd, tail.data(), size_t(want), off_t(size - want)) == want;
-        if (ok) {
-            const qint64 end = wholeLogEnd(tail, size);
-            if (end < size)
-                ok = ::ftruncate(fd, off_t(end)) == 0 && ::fdatasync(fd) == 0;
-        }
-    }
-    ::close(fd);
-    return ok;
-}

@@ -54,8 +54,5 @@ void syncFolder(const QString &folder);
 // `damagedAt`, when given, gets the file offset of the first such record's first line within
 // reach of the tail, or -1.
 qint64 wholeLogEnd(const QByteArray &tail, qint64 size, qint64 *damagedAt = nullptr);
-// Cuts a results log back to its last whole record. Call only while holding its lock.
-// False when the file could not be read or cut.
-bool trimLog(const QString &path);
 
 } // namespace SafeWrite

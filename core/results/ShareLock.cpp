@@ -74,7 +74,8 @@ bool removeRetrying(const QByteArray &name, bool folder)
     for (;;) {
         if ((folder ? ::rmdir(name.constData()) : ::unlink(name.constData())) == 0 || errno == ENOENT)
             return true;
-        if ((errno != EBUSY && errno != ETXTBSY) || deadline.hasExpired())
+        // EIO: a FUSE SMB client's answer while another computer is at the same name.
+        if ((errno != EBUSY && errno != ETXTBSY && errno != EIO) || deadline.hasExpired())
             return false;
         QThread::msleep(pause + QRandomGenerator::global()->bounded(pause));
         pause = std::min(pause * 2, 100);
@@ -241,7 +242,8 @@ void ShareLock::dropMine()
 void ShareLock::clearLeftovers()
 {
     // Locks being made by processes that were killed: those of this computer's boot whose
-    // process is gone, and any a minute old (a wait is far shorter).
+    // process is gone, and any a minute old (a wait is far shorter). Called on release, when
+    // this process is making none.
     const QFileInfo info(m_path);
     const QDir folder = info.absoluteDir();
     const QString prefix = info.fileName() + u'.';
@@ -254,7 +256,9 @@ void ShareLock::clearLeftovers()
         bool gone = false;
         if (parts[0].toLatin1() == bootId().left(8)) {
             const qint64 pid = parts[1].toLongLong();
-            gone = pid > 0 && pid != ::getpid() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+            // This process's own are left from a making that could not be undone at once
+            // (the share answered an error): none is being made while a lock is released.
+            gone = pid > 0 && (pid == ::getpid() || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH));
         } else {
             struct stat st;
             gone = ::stat(full.constData(), &st) == 0 && QDateTime::currentSecsSinceEpoch() - st.st_mtime > 60;
