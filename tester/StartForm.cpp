@@ -33,13 +33,13 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <functional>
 
 static const QSize kDesignSize(820, 600);
 
 StartForm::StartForm(TesterContext &ctx, QWidget *parent)
     : QWidget(parent)
     , m_ctx(ctx)
+    , m_session(ctx.programDir, ctx.identity, ctx.settings, ctx.start.day, ctx.clock())
 {
     setWindowTitle(u"Veritor"_qs);
     setWindowIcon(Resources::appIcon());
@@ -144,6 +144,7 @@ void StartForm::buildWindow()
     auto *centre = new QStackedLayout(panCenter);
     Image1 = new PictureBox(panCenter);
     RxRes = new QTextEdit(panCenter);
+    RxRes->setDocument(m_session.report());
     RxRes->setReadOnly(true);
     RxRes->setFocusPolicy(Qt::NoFocus);
     RxRes->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -273,10 +274,9 @@ void StartForm::startUp(int pauseMs)
     if (m_ctx.identity.lay != 0)
         KeyboardLayout::activate(m_ctx.identity.lay == 1 ? KeyboardLayout::English : KeyboardLayout::Russian);
     setShrift();
-    m_saveType.code = 0;
 
     m_startingUp = false;
-    setTestByDay();
+    m_session.readDayCounter();
     showPicture(kNoneChosen);
     const int found = scanCategories();
     s.setResult(3, u"Найдено тестов = "_qs + QString::number(found),
@@ -307,7 +307,7 @@ void StartForm::firstActivation()
     m_nameForm->setEntryMode(m_ctx.settings.user);
     m_nameForm->setGroups();
     eName->clear();
-    m_participant = {};
+    m_session.setParticipant({});
     focusMain();
     enterExportMode();
 }
@@ -332,39 +332,33 @@ int StartForm::scanCategories()
 {
     const bool wasBusy = m_busy;
     m_busy = true;
+    int found = 0;
     {
         const QSignalBlocker blockDir(comDir);
         const QSignalBlocker blockTests(comb);
         comDir->clear();
         comb->clear();
-        m_tests.clear();
-        m_categories = Catalogue::scanCategories(m_ctx.settings.testsDir);
-        for (const auto &c : m_categories)
+        found = m_session.scanCategories();
+        for (const auto &c : m_session.categories())
             comDir->addItem(c.label());
         comDir->setCurrentIndex(-1);
     }
-    m_category.clear();
     m_busy = wasBusy;
     testChosen();
-    return Catalogue::totalTests(m_categories);
+    return found;
 }
 
 void StartForm::categoryChosen()
 {
     resetSaveTypeButton();
-    // The folder's own name: a label cut at its first ':' would lose the rest of "Физика: 9 класс".
-    const int chosen = comDir->currentIndex();
-    m_category = chosen >= 0 && chosen < m_categories.size() ? m_categories[chosen].name : QString();
     {
         const QSignalBlocker block(comb);
         comb->clear();
-        m_tests = m_category.isEmpty() ? QVector<Catalogue::Test>()
-                                       : Catalogue::scanTests(m_ctx.settings.testsDir, m_category);
-        for (const auto &t : m_tests)
+        m_session.chooseCategory(comDir->currentIndex());
+        for (const auto &t : m_session.tests())
             comb->addItem(t.desc);
         comb->setCurrentIndex(-1);
     }
-    m_counter = 0;
     testChosen();
     if (!(QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier))
         focusMain();
@@ -382,31 +376,18 @@ void StartForm::testChosen()
         return;
     static_cast<QStackedLayout *>(panCenter->layout())->setCurrentWidget(Image1);
     const int index = comb->currentIndex();
-    auto noTest = [this] {
+    const RunSession::TestChoice choice = m_session.chooseTest(index);
+    if (choice != RunSession::TestChoice::Chosen) {
         labTestNum->clear();
         showPicture(kNoneChosen);
-        m_props = TestProperties{};
-        m_testFile.clear();
-        m_testFolder.clear();
         butTypeTesta->setToolTip(u"Тест не выбран"_qs);
-    };
-    if (index < 0 || index >= m_tests.size()) {
-        noTest();
+        if (choice == RunSession::TestChoice::Missing)
+            m_ctx.sound().beep();
         return;
     }
     labTestNum->setText(u"Тест N "_qs + QString::number(index + 1));
-    const QString file = m_tests[index].iniPath;
-    if (!CaselessPath::exists(file)) {
-        noTest();
-        m_ctx.sound().beep();
-        return;
-    }
-    m_testFile = file;
-    m_testFolder = QFileInfo(file).absolutePath() + QDir::separator();
-    setTestByDay();
-    m_props = TestFolder::readProperties(m_testFolder);
-    showPicture(m_props.img);
-    decodeSaveType(m_props.type);
+    showPicture(m_session.properties().img);
+    decodeSaveType(m_session.properties().type);
     if (!(QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier))
         focusMain();
 }
@@ -418,7 +399,7 @@ void StartForm::showPicture(int type)
         type = m_ctx.settings.ownZast ? 1 : 0;
     QPixmap picture;
     if (type == 2)
-        picture.load(TestFolder::filePath(m_testFolder, TestFolder::kImage));
+        picture.load(TestFolder::filePath(m_session.testFolder(), TestFolder::kImage));
     else if (type == 1)
         picture.load(TestFolder::filePath(m_ctx.programDir, TestFolder::kImage));
     if (picture.isNull())
@@ -428,23 +409,13 @@ void StartForm::showPicture(int type)
 
 void StartForm::decodeSaveType(int code)
 {
-    m_saveType.code = code;
-    butTypeTesta->setText(ResultsStore::buttonCaption(code, m_props.balls));
+    // The session takes the type, and with it whether a save by hand is possible.
+    m_session.setSaveType(code);
+    const int balls = m_session.properties().balls;
+    butTypeTesta->setText(ResultsStore::buttonCaption(code, balls));
     static const char16_t *const hints[3] = {u"Нет подсчета баллов", u"Подсчет баллов для теста: тип ОЦЕНКА",
                                              u"Подсчет баллов для теста: тип СУММА БАЛЛОВ"};
-    butTypeTesta->setToolTip(QString::fromUtf16(hints[qBound(0, m_props.balls, 2)]));
-    setButsav(0);
-}
-
-// The position of `name` among count names: the exact one first, else one that differs only in
-// case, as a name typed on Windows finds its folder.
-static int findName(int count, const std::function<QString(int)> &nameAt, const QString &name)
-{
-    for (Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive})
-        for (int i = 0; i < count; ++i)
-            if (nameAt(i).compare(name, cs) == 0)
-                return i;
-    return -1;
+    butTypeTesta->setToolTip(QString::fromUtf16(hints[qBound(0, balls, 2)]));
 }
 
 bool StartForm::chooseTest(const QString &categoryAndFolder)
@@ -453,11 +424,10 @@ bool StartForm::chooseTest(const QString &categoryAndFolder)
     const qsizetype slash = given.indexOf(u'/');
     const QString category = given.left(slash);
     const QString folder = slash < 0 ? QString() : given.mid(slash + 1);
-    const int c = findName(int(m_categories.size()), [this](int i) { return m_categories[i].name; }, category);
+    const int c = m_session.findCategory(category);
     if (c >= 0) {
         comDir->setCurrentIndex(c);
-        const int t = findName(int(m_tests.size()),
-                               [this](int i) { return QFileInfo(m_tests[i].iniPath).dir().dirName(); }, folder);
+        const int t = m_session.findTest(folder);
         if (t >= 0) {
             comb->setCurrentIndex(t);
             return true;
@@ -467,16 +437,6 @@ bool StartForm::chooseTest(const QString &categoryAndFolder)
     m_ctx.dialogs().warning(u"Veritor"_qs, u"Тест не найден: "_qs + categoryAndFolder
                                               + u"\r\nВыберите категорию и тест из списка."_qs);
     return false;
-}
-
-void StartForm::setTestByDay()
-{
-    m_counter = m_testFolder.isEmpty() ? 0 : ResultsStore::readDayCounter(location(), m_ctx.identity.compId);
-}
-
-ResultsStore::Location StartForm::location() const
-{
-    return {m_ctx.resultsDir(), m_ctx.start.day, m_category, QDir(m_testFolder).dirName()};
 }
 
 // ---------------------------------------------------------------- views and commands
@@ -493,7 +453,7 @@ bool StartForm::setVisTest(bool choosing)
     for (QWidget *w : {sbHome, sbEnd, sbRefrRx})
         w->setVisible(!choosing);
     butTypeTesta->setVisible(choosing && m_ctx.settings.bType > 0);
-    butSave->setVisible(!choosing && m_savePossible);
+    butSave->setVisible(!choosing && m_session.savePossible());
     if (m_ctx.settings.swSize && !examOn() && m_fullScreen != !choosing) {
         m_fullScreen = !choosing;
         applyBounds();
@@ -505,7 +465,7 @@ bool StartForm::setVisTest(bool choosing)
 
 void StartForm::setParticipant(const Participants::Participant &p)
 {
-    m_participant = p;
+    m_session.setParticipant(p);
     eName->setText(p.display());
 }
 
@@ -513,7 +473,7 @@ void StartForm::chooseName()
 {
     if (!sbUser->isVisible() && m_activated)
         return;
-    Participants::Participant p = m_participant;
+    Participants::Participant p = m_session.participant();
     if (m_nameForm->ask(p))
         setParticipant(p);
 }
@@ -525,7 +485,7 @@ void StartForm::infoBox()
     const TesterSettings &s = m_ctx.settings;
     const QStringList lines{
         QString(),
-        u"---\r\nНастройки:\r\nСохранено тестов за день: "_qs + QString::number(m_counter),
+        u"---\r\nНастройки:\r\nСохранено тестов за день: "_qs + QString::number(m_session.dayCounter()),
         u"CompID: "_qs + QString::number(m_ctx.identity.compId),
         u"Лимит времени теста: "_qs + (s.limTime ? QString::number(s.cntTime) + u" мин."_qs : u"<Нет лимита>"_qs),
         u"Лимит вопросов: "_qs + QString::number(s.limVpr),
@@ -543,7 +503,7 @@ void StartForm::infoBox()
 
 void StartForm::testInfo()
 {
-    const bool chosen = !m_category.isEmpty() && !m_testFile.isEmpty();
+    const bool chosen = !m_session.category().isEmpty() && !m_session.testFile().isEmpty();
     m_ctx.dialogs().information(u"Информация о выбранном тесте"_qs,
                                 chosen ? u"Тип сохранения: "_qs + butTypeTesta->text() + u"\r\r"_qs
                                              + butTypeTesta->toolTip()
@@ -563,14 +523,14 @@ void StartForm::unblock()
 
 void StartForm::chooseSaveType()
 {
-    if (m_testFile.isEmpty() || !butTypeTesta->isVisible())
+    if (m_session.testFile().isEmpty() || !butTypeTesta->isVisible())
         return;
     if (m_ctx.settings.bType == 2) {
         const auto accept = [this](const QString &entry) { return m_ctx.adminPasswordMatches(entry); };
         if (!m_ctx.dialogs().adminPassword(u"Сменить тип сохранения теста"_qs, accept))
             return;
     }
-    if (const auto code = m_ctx.dialogs().chooseSaveType(m_saveType.code))
+    if (const auto code = m_ctx.dialogs().chooseSaveType(m_session.saveType().code))
         decodeSaveType(*code);
     focusMain();
 }

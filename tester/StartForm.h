@@ -3,17 +3,17 @@
 //
 // Two views: the choosing view (category, test, participant, picture) and the result view
 // (the report of the last run with its colour legend). The window sees every key before its
-// controls. Choosing and the start-up live in StartForm.cpp; starting a run, the final block
-// of the report and saving it in StartFormRun.cpp.
+// controls. The catalogue, the chosen test, the run, its report, its journal and its save are
+// the run session's (core/run/RunSession); the window keeps the controls and the dialogs.
+// Choosing and the start-up live in StartForm.cpp; starting a run, its end and saving in
+// StartFormRun.cpp; the journal's questions at the start in StartFormJournal.cpp.
 
-#include "files/Catalogue.h"
 #include "Dialogs.h"
 #include "files/Participants.h"
-#include "run/ReportSteps.h"
 #include "results/ResultsStore.h"
-#include "files/TestFolder.h"
 #include "run/ExamLog.h"
 #include "run/RunJournal.h"
+#include "run/RunSession.h"
 #include "run/TestRun.h"
 
 #include <QPointer>
@@ -30,7 +30,6 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QTextEdit;
-class ReportComposer;
 class SettingsForm;
 class SplashForm;
 class TestForm;
@@ -81,25 +80,23 @@ public:
     // or to save the result of one that ended unsaved, when its journal is found.
     void offerJournal();
     // This computer's run journal, in the local results folder.
-    QString journalPath() const;
+    QString journalPath() const { return m_session.journalPath(); }
 
     // --- Results store ---
-    // SetButsav: 0 refreshes whether a save by hand is possible; 1 the run has ended; 2 save now.
-    void setButsav(int mode);
     // MessSave: asks whether to save the result shown; Yes saves.
     Answer messSave(Buttons buttons);
     // True when the caller must drop its action (the save question was cancelled).
     bool provMessSaveOnCanc();
 
     // --- State, for the other windows and for tests ---
-    const Participants::Participant &participant() const { return m_participant; }
+    const Participants::Participant &participant() const { return m_session.participant(); }
     void setParticipant(const Participants::Participant &p);
-    int dayCounter() const { return m_counter; }
-    int saveTypeCode() const { return m_saveType.code; }
-    QString testFolder() const { return m_testFolder; }
-    QString testFile() const { return m_testFile; }
-    ResultsStore::Location location() const;
-    const TestRun &run() const { return m_run; }
+    int dayCounter() const { return m_session.dayCounter(); }
+    int saveTypeCode() const { return m_session.saveType().code; }
+    QString testFolder() const { return m_session.testFolder(); }
+    QString testFile() const { return m_session.testFile(); }
+    ResultsStore::Location location() const { return m_session.location(); }
+    const TestRun &run() const { return m_session.run(); }
     TestForm *testForm() const { return m_testForm; }
     NameForm *nameForm() const { return m_nameForm; }
     SplashForm *splash() const { return m_splash; }
@@ -109,8 +106,8 @@ public:
     // last run held in it.
     bool examOn() const;
     const ExamLog &examLog() const { return m_examLog; }
-    const QString &lastSaveMessage() const { return m_lastSaveMessage; }
-    const QString &lastReportPath() const { return m_lastReportPath; }
+    const QString &lastSaveMessage() const { return m_session.lastSaveMessage(); }
+    const QString &lastReportPath() const { return m_session.lastReportPath(); }
 
     // Controls, named as the tester's documentation names them.
     QLineEdit *eName = nullptr;
@@ -156,7 +153,6 @@ private:
     void showPicture(int type);
     void decodeSaveType(int code);
     void resetSaveTypeButton();
-    void setTestByDay();
     void focusMain();
     void scrollResult(int lines, bool pages);
 
@@ -168,9 +164,9 @@ private:
     bool checkStart();
     void beginRun();
     void runFinished();
-    void save(int mode);
-    void saveFailed(const QString &message);
-    void showHiddenResult();
+    // Hands the result to the session and shows what came of it: the save button, the short
+    // summary, or the failure.
+    void saveResult(RunSession::SaveMode mode);
 
     // StartFormExam.cpp
     void applyExamWindow();
@@ -181,53 +177,26 @@ private:
 
     // StartFormJournal.cpp
     void setUpJournal();
-    void journalBegin();
-    void journalWrite();
     // What a failed save or the closing question says of the run journal: where it keeps
     // the result, or that there is none.
-    QString journalNote() const;
+    QString journalNote() const { return m_session.journalNote(); }
     bool resultUnsaved() const;
-    void journalSaving(const ResultsStore::Pending &pending);
-    void journalSaved();
     void resumeJournal(RunJournal journal);
-    QString setJournalAside();
-    // The kind of the results folder's file system when the run began, while it is the same folder.
-    quint64 expectedResultsKind() const;
 
     TesterContext &m_ctx;
+    RunSession m_session;
     NameForm *m_nameForm = nullptr;
     TestForm *m_testForm = nullptr;
     SplashForm *m_splash = nullptr;
     SettingsForm *m_settingsForm = nullptr;
     bool m_shiftAtStart = false;
 
-    // Catalogue state
-    QVector<Catalogue::Category> m_categories;
-    QVector<Catalogue::Test> m_tests;
-    QString m_category;
-    QString m_testFile;
-    QString m_testFolder;
-    TestProperties m_props;
+    // Catalogue refresh
     bool m_busy = false;       // start-up or a catalogue refresh: choosing a test does nothing
     bool m_startingUp = false;
 
-    // Run and results
-    Participants::Participant m_participant;
-    TestRun m_run;
-    std::unique_ptr<ReportSteps> m_steps;
-    std::unique_ptr<ReportComposer> m_composer;
-    SaveType m_saveType;
-    int m_counter = 0;
-    bool m_savePossible = false;
-    QString m_lastSaveMessage;
-    QString m_lastReportPath;
-    RunJournal m_journal;
-    bool m_journalOn = false;      // m_journal is the run on hand, kept in its file
+    // Run
     bool m_journalOffered = false;
-    int m_journalTicks = 0;
-    bool m_journalWritten = false; // the last write of the journal went through
-    QString m_journalWhy;          // why it did not
-    ResultsStore::Pending m_pendingSave; // a report on disk whose counter or record is missing
     ExamLog m_examLog;
     std::unique_ptr<ExamLock> m_examLock;
 

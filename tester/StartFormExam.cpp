@@ -52,10 +52,11 @@ void StartForm::examBegin()
     ExamLock::clearClipboard();
     const QString line = m_examLog.unavailableLine();
     if (!line.isEmpty()) {
-        m_steps->toEnd();
-        m_steps->addLine(line);
-        m_steps->setFormat(true, false, ReportColour::maroon);
-        m_steps->toEnd();
+        ReportSteps &steps = m_session.steps();
+        steps.toEnd();
+        steps.addLine(line);
+        steps.setFormat(true, false, ReportColour::maroon);
+        steps.toEnd();
         m_examLog.reasonInHeader = true;
     }
 }
@@ -77,10 +78,11 @@ void StartForm::examEnd()
         return;
     ExamLock::clearClipboard();
     const QStringList lines = m_examLog.reportLines();
-    m_steps->toEnd();
+    ReportSteps &steps = m_session.steps();
+    steps.toEnd();
     for (const QString &line : lines) {
-        m_steps->addLine(line);
-        m_steps->setFormat(true, false, m_examLog.attempts.isEmpty() ? ReportColour::grey : ReportColour::red);
-        m_steps->toEnd();
+        steps.addLine(line);
+        steps.setFormat(true, false, m_examLog.attempts.isEmpty() ? ReportColour::grey : ReportColour::red);
+        steps.toEnd();
     }
 }

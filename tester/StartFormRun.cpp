@@ -1,29 +1,17 @@
-// StartForm: starting a test run, the final block of its report, and saving the result.
+// StartForm: starting a test run, its end and saving its result. The run session checks, runs,
+// reports and saves; the window asks, shows and tells.
 
 #include "StartForm.h"
 
-#include "files/DateText.h"
 #include "PictureBox.h"
-#include "run/ReportComposer.h"
-#include "run/ReportDocument.h"
-#include "RtfWriter.h"
 #include "TestForm.h"
 #include "TesterContext.h"
 
-#include "files/CaselessPath.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QPushButton>
 #include <QComboBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QTextEdit>
-
-static QString noTitle()
-{
-    return QString();
-}
 
 bool StartForm::checkStart()
 {
@@ -33,83 +21,56 @@ bool StartForm::checkStart()
         return false;
     if (setVisTest(true))
         return false;
-    Dialogs &d = m_ctx.dialogs();
-    if (!ResultsStore::canStartRun(m_counter)) {
-        d.warning(noTitle(), u"Ошибка чтения папки результатов тестов  "_qs
-                                 + QDir::toNativeSeparators(m_ctx.start.day + u'/' + location().subPath())
-                                 + u"\r\nВозможная причина - сохранено больше 99 тестов за сегодня\r\n"_qs
-                                 + u"<Число сохраненных тестов за день:  "_qs + QString::number(m_counter) + u'>');
-        return false;
-    }
-    if (m_ctx.identity.compId == 0) {
-        d.warning(noTitle(), u"Идентификатор Veritor не должен быть равен 0!\r\nНажмите F2 и установите CompID от 1 до 99\r\n"
-                             "CompID должен быть уникальным для каждого компьютера с Veritor"_qs);
-        return false;
-    }
-    if (m_categories.isEmpty()) {
-        BitBtnClose->setFocus();
-        d.warning(noTitle(), u"Не найдено тестов!"_qs);
-        return false;
-    }
-    if (m_participant.name.isEmpty()) {
+    using Refusal = RunSession::StartRefusal;
+    const Refusal refusal = m_session.prepare();
+    switch (refusal) {
+    case Refusal::None:
+        return true;
+    case Refusal::NoName:
         chooseName();
         return false;
-    }
-    if (m_category.isEmpty() || m_tests.isEmpty()) {
+    case Refusal::TestGone:
+        return false; // a test whose test.ini (or whole folder) vanished after it was chosen
+    case Refusal::NoTests:
+        BitBtnClose->setFocus();
+        break;
+    case Refusal::NoCategory:
         comDir->setFocus();
-        d.warning(noTitle(), u"Выберите категорию теста."_qs);
-        return false;
-    }
-    if (m_testFile.isEmpty()) {
+        break;
+    case Refusal::NoTest:
         comb->setFocus();
-        d.warning(noTitle(), u"Выберите тест из списка."_qs);
-        return false;
-    }
-    // A test whose test.ini (or whole folder) vanished after it was chosen: nothing happens.
-    // Checked before the results folders are made, which would refuse a folder that is gone.
-    if (!CaselessPath::exists(m_testFile))
-        return false;
-    if (m_saveType.autoSave() && !ResultsStore::tryMkDir(location(), m_testFolder)) {
+        break;
+    case Refusal::NoResultsFolder:
         focusMain();
-        d.warning(noTitle(), u"Невозможно создать папку для сохранения тестов!"_qs);
-        return false;
+        break;
+    case Refusal::DayLimit:
+    case Refusal::NoCompId:
+    case Refusal::NoQuestions:
+        break;
     }
-    return true;
+    m_ctx.dialogs().warning(RunSession::refusalTitle(refusal), m_session.refusalText(refusal));
+    return false;
 }
 
 void StartForm::startRequest()
 {
     if (!checkStart())
         return;
-    Dialogs &d = m_ctx.dialogs();
-    const RunOptions options = RunOptions::from(m_ctx.settings);
-    if (m_run.prepare(m_testFolder, m_props, m_saveType.code, options, m_ctx.clock()) == 0) {
-        d.warning(u"Ошибка!"_qs, u"Не найдено вопросов"_qs);
-        return;
-    }
-    if (d.question(QString(), m_run.confirmationText(), Buttons::YesNo, Icon::Question) != Answer::Yes)
+    if (m_ctx.dialogs().question(QString(), m_session.confirmationText(), Buttons::YesNo, Icon::Question)
+        != Answer::Yes)
         return;
     beginRun();
 }
 
 void StartForm::beginRun()
 {
-    m_run.start(m_ctx.clock().now());
-    m_lastSaveMessage.clear();
-    m_lastReportPath.clear();
-    if (!m_steps)
-        m_steps = std::make_unique<ReportDocument>(RxRes->document());
-    static_cast<ReportDocument *>(m_steps.get())->clear();
-    m_composer = std::make_unique<ReportComposer>(*m_steps);
     setVisTest(false);
-    m_composer->header(m_run.headerText(m_ctx.identity.compId, m_counter + 1), m_participant.display(),
-                       comb->currentText());
+    m_session.begin();
     examBegin();
-    journalBegin();
     if (m_ctx.settings.oneTestZap)
         BitBtnOK->setEnabled(false);
     hide();
-    m_testForm->begin(m_run, *m_composer, m_participant.display());
+    m_testForm->begin(m_session.run(), m_session.composer(), m_session.participant().display());
     examHold();
 }
 
@@ -117,34 +78,50 @@ void StartForm::runFinished()
 {
     show();
     activateWindow();
-    m_composer->finalBlock(m_run.endState(), m_participant.display(), comb->currentText(), m_run.texts());
+    m_session.finishReport();
     examEnd();
     static_cast<QStackedLayout *>(panCenter->layout())->setCurrentWidget(RxRes);
-    setButsav(1);
+    saveResult(RunSession::SaveMode::AtRunEnd);
     RxRes->verticalScrollBar()->setValue(0);
     focusMain();
 }
 
 // ---------------------------------------------------------------- results store
 
-void StartForm::setButsav(int mode)
+void StartForm::saveResult(RunSession::SaveMode mode)
 {
-    switch (mode) {
-    case 0:
-        m_savePossible = !m_saveType.autoSave();
-        break;
-    case 1:
-        if (m_saveType.autoSave()) {
-            save(1);
-        } else {
-            m_savePossible = true;
-            butSave->setEnabled(true);
-            butSave->setVisible(!m_choosing);
+    using Outcome = RunSession::SaveOutcome;
+    // The short summary takes the report's place in one redraw.
+    RxRes->setUpdatesEnabled(false);
+    const Outcome outcome = m_session.save(mode);
+    RxRes->setUpdatesEnabled(true);
+    QScrollBar *bar = RxRes->verticalScrollBar();
+    switch (outcome) {
+    case Outcome::WaitsForHand:
+        butSave->setEnabled(true);
+        butSave->setVisible(!m_choosing);
+        return;
+    case Outcome::Failed:
+        // Whatever failed, the result stays on screen and in the journal, to be saved again.
+        butSave->setVisible(true);
+        butSave->setEnabled(true);
+        bar->setValue(bar->maximum());
+        m_ctx.dialogs().error(u"Veritor"_qs, m_session.failureText());
+        return;
+    case Outcome::NothingToSave:
+        butSave->setEnabled(false);
+        return;
+    case Outcome::Saved:
+        butSave->setEnabled(false);
+        if (mode == RunSession::SaveMode::ByHand) {
+            m_ctx.play(u"sndSave"_qs);
+            bar->setValue(bar->maximum());
         }
-        break;
-    default:
-        save(2);
-        break;
+        return;
+    case Outcome::SavedSummaryShown:
+        butSave->setEnabled(false);
+        legend->hide();
+        return;
     }
 }
 
@@ -155,115 +132,18 @@ Answer StartForm::messSave(Buttons buttons)
     const Answer a = m_ctx.dialogs().question(u"Veritor <Сохранить>"_qs, u"Сохранить результаты пройденного теста?"_qs,
                                               buttons, Icon::Question);
     if (a == Answer::Yes)
-        setButsav(2);
+        saveResult(RunSession::SaveMode::ByHand);
     return a;
 }
 
 bool StartForm::provMessSaveOnCanc()
 {
-    if (m_savePossible && butSave->isEnabled() && butSave->isVisible())
+    if (resultUnsaved())
         return messSave(Buttons::YesNoCancel) == Answer::Cancel;
     return false;
 }
 
-void StartForm::saveFailed(const QString &message)
+bool StartForm::resultUnsaved() const
 {
-    m_steps->toEnd();
-    m_steps->addLine(message);
-    butSave->setVisible(true);
-    butSave->setEnabled(true);
-    m_savePossible = true;
-    RxRes->verticalScrollBar()->setValue(RxRes->verticalScrollBar()->maximum());
-    m_ctx.dialogs().error(u"Veritor"_qs, message);
-}
-
-void StartForm::save(int mode)
-{
-    butSave->setEnabled(false);
-    if (!m_steps || RxRes->document()->isEmpty())
-        return;
-
-    ResultsStore::SaveRequest request;
-    request.where = location();
-    request.testFolder = m_testFolder;
-    request.compId = m_ctx.identity.compId;
-    request.counter = m_counter;
-    request.now = m_ctx.clock().now();
-    request.log.compId = m_ctx.identity.compId;
-    request.log.name = m_participant.name;
-    request.log.group = m_participant.group;
-    request.log.category = m_category;
-    request.log.title = comb->currentText();
-    request.log.tail = m_run.logTail();
-    // A report already written is completed, never written twice; a share that drops shows.
-    request.pending = m_pendingSave;
-    request.expectedKind = expectedResultsKind();
-    request.onReportNamed = [this](const ResultsStore::Pending &p) { journalSaving(p); };
-
-    const auto writeReport = [this](const QString &saveLines) {
-        m_steps->toEnd();
-        m_steps->addLine(ResultsStore::savedParagraph(saveLines));
-        m_steps->addLine(ResultsStore::testFolderParagraph(m_testFolder));
-        return RtfWriter().write(RxRes->document());
-    };
-    const ResultsStore::SaveResult result = ResultsStore::save(request, writeReport);
-    m_lastSaveMessage = result.message;
-    m_lastReportPath = result.reportPath;
-    m_pendingSave = result.pending;
-    if (result.reportWritten())
-        m_counter = result.counter;
-    // Whatever failed, the result stays on screen and in the journal, to be saved again.
-    if (result.retryByHand()) {
-        // "Not lost" holds only while the journal keeps the result.
-        QString message = result.message;
-        if (!(m_journalOn && m_journalWritten))
-            message.replace(ResultsStore::retryText(),
-                            u"\r\n\r\n"_qs + journalNote()
-                                + u"\r\nНе закрывайте программу: устраните причину и нажмите \"Сохранить\" еще раз."_qs);
-        saveFailed(message);
-        return;
-    }
-    journalSaved();
-    m_savePossible = false;
-    if (mode == 2) {
-        m_ctx.play(u"sndSave"_qs);
-        RxRes->verticalScrollBar()->setValue(RxRes->verticalScrollBar()->maximum());
-    } else if (m_saveType.code >= 2) {
-        showHiddenResult();
-    }
-}
-
-void StartForm::showHiddenResult()
-{
-    // The participant sees a short summary; the full report is in the saved file.
-    ReportDocument &doc = *static_cast<ReportDocument *>(m_steps.get());
-    const EndTexts &t = m_run.texts();
-    RxRes->setUpdatesEnabled(false);
-    doc.clear();
-    doc.write(u"\r\nФамилия и имя:  "_qs + m_participant.display() + u"\r\n"_qs + u"Название теста:  "_qs
-              + comb->currentText() + u"\r\n\r\n"_qs + u"__ Результаты теста __ "_qs);
-    doc.setFormat(true, false, ReportColour::black);
-    doc.addLine(QString());
-    doc.addLine(QString());
-    doc.addLine(t.summary);
-    if (m_saveType.showCounts()) {
-        doc.write(t.counts);
-        doc.addLine(QString());
-        doc.addLine(QString());
-    }
-    if (m_saveType.showPoints() && !t.points.isEmpty()) {
-        doc.write(t.points);
-        doc.addLine(QString());
-        doc.addLine(QString());
-    }
-    if (m_saveType.showResultText() && !t.result.isEmpty()) {
-        doc.write(t.result);
-        doc.setFormat(true, false, ReportColour::maroon);
-        doc.addLine(QString());
-        doc.addLine(QString());
-    }
-    doc.write(u"\r\nРезультаты теста сохранены."_qs);
-    doc.setFormat(true, false, ReportColour::grey);
-    RxRes->setUpdatesEnabled(true);
-    legend->hide();
+    return m_session.savePossible() && butSave->isEnabled() && butSave->isVisible();
 }

@@ -25,12 +25,12 @@ void StartForm::makeSettingsForm()
         setCapt();
         applyExamWindow();
     };
-    m_settingsForm->dayCounterStale = [this] { setTestByDay(); };
+    m_settingsForm->dayCounterStale = [this] { m_session.readDayCounter(); };
     m_settingsForm->showSplash = [this] { showSplash(); };
     m_settingsForm->testComment = [this]() -> std::optional<QString> {
-        if (m_category.isEmpty() || m_testFolder.isEmpty())
+        if (m_session.category().isEmpty() || m_session.testFolder().isEmpty())
             return std::nullopt;
-        return TestFolder::convertLineMarks(m_props.comm);
+        return TestFolder::convertLineMarks(m_session.properties().comm);
     };
 }
 
@@ -91,6 +91,6 @@ void StartForm::settingsCommand()
     if (groupsDir != m_ctx.settings.groupsDir) {
         m_nameForm->setGroups();
         eName->clear();
-        m_participant = {};
+        m_session.setParticipant({});
     }
 }

@@ -427,27 +427,28 @@ quint64 RunSession::expectedResultsKind() const
     return m_journalOn && sameFolder ? m_journal.resultsKind : 0;
 }
 
-bool RunSession::resume(RunJournal journal, const RunReplay::BoxLoader &boxes, TestRun::Next *next, QString *error)
+RunSession::Resumption RunSession::resume(RunJournal journal, const RunReplay::BoxLoader &boxes)
 {
     const QDateTime now = m_clock.now();
     clearReport();
     const RunReplay::Result rebuilt = RunReplay::rebuild(journal, m_run, *m_composer, m_steps, m_clock, boxes, now);
+    Resumption result;
     if (!rebuilt.ok) {
         m_steps.clear();
-        if (error)
-            *error = rebuilt.error;
-        return false;
+        result.error = rebuilt.error;
+        return result;
     }
     m_journal = std::move(journal);
     m_journalOn = true;
     m_journalTicks = 0;
     m_pendingSave = m_journal.save;
-    if (m_journal.state == RunJournal::State::Running) {
+    result.ok = true;
+    result.running = m_journal.state == RunJournal::State::Running;
+    result.next = rebuilt.next;
+    if (result.running) {
         m_journal.resumes.append({int(m_journal.answers.size()), now});
         m_journal.elapsed = m_run.elapsed();
         writeJournal();
     }
-    if (next)
-        *next = rebuilt.next;
-    return true;
+    return result;
 }

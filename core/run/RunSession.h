@@ -160,9 +160,16 @@ public:
     QString setJournalAside() const;
     // Rebuilds the run and its report from a journal, on the test chosen for it (see
     // chooseOutside); boxes give the texts their RTF. A running journal leaves the run at the
-    // question to show next, an ended one with its result to be saved. False: nothing is kept
-    // of the attempt; *error says why.
-    bool resume(RunJournal journal, const RunReplay::BoxLoader &boxes, TestRun::Next *next, QString *error);
+    // question to show next (next), an ended one with its result to be saved. When the run
+    // cannot be rebuilt nothing is kept of the attempt and error says why.
+    struct Resumption
+    {
+        bool ok = false;
+        bool running = false; // the run goes on; else it had ended
+        TestRun::Next next = TestRun::Next::Ended;
+        QString error;
+    };
+    Resumption resume(RunJournal journal, const RunReplay::BoxLoader &boxes);
 
     // --- The run and its report ---
     TestRun &run() { return m_run; }

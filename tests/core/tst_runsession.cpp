@@ -379,11 +379,12 @@ void TestRunSession::journalFollowsTheRunAcrossACrash()
     t.session.chooseTest(t.session.findTestFolder(left->testFolder));
     t.session.setSaveType(left->saveType);
     t.session.setParticipant({left->participantName, left->participantGroup});
-    QString error;
-    QVERIFY2(t.session.resume(std::move(*left), [](int, int, bool) { return QByteArray("{\\rtf1 box}"); }, &t.next,
-                              &error),
-             qPrintable(error));
-    QCOMPARE(t.next, TestRun::Next::Question);
+    const RunSession::Resumption resumed =
+        t.session.resume(std::move(*left), [](int, int, bool) { return QByteArray("{\\rtf1 box}"); });
+    QVERIFY2(resumed.ok, qPrintable(resumed.error));
+    QVERIFY(resumed.running);
+    QCOMPARE(resumed.next, TestRun::Next::Question);
+    t.next = resumed.next;
     QCOMPARE(t.session.run().current(), 2);
     QCOMPARE(journalOf(t)->resumes.size(), 1);
 
