@@ -230,9 +230,9 @@ bool ResultsStore::appendRecord(const QString &logPath, const ResultsLog::Record
     return false;
 }
 
+// The caller has asked result.ini's size of the server (SafeWrite::freshSize) under the lock.
 bool ResultsStore::writeCounter(const Location &where, int compId, int value, QString *reason)
 {
-    SafeWrite::freshSize(where.counterPath());
     IniFile ini(where.counterPath());
     ini.writeString(u"MAIN", counterKey(compId), QString::number(value));
     int err = 0;

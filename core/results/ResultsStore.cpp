@@ -114,6 +114,7 @@ bool ResultsStore::writeDayCounter(const Location &where, int compId, int value,
             *error = lock.error() ? SaveFault::reason(lock.error()) : QStringLiteral("файл занят другим компьютером");
         return false;
     }
+    SafeWrite::freshSize(where.counterPath());
     return writeCounter(where, compId, value, error);
 }
 

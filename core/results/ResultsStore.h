@@ -153,7 +153,8 @@ public:
 
     // Raises this computer's counter to at least `atLeast` (never lowers it), under the lock.
     static bool raiseDayCounter(const Location &where, int compId, int atLeast, QString *reason = nullptr);
-    // Rewrites result.ini whole with this computer's key set to `value`; call under its lock.
+    // Rewrites result.ini whole with this computer's key set to `value`; call under its lock,
+    // after SafeWrite::freshSize of the file (a share's client may hold an old size).
     static bool writeCounter(const Location &where, int compId, int value, QString *reason = nullptr);
     // Logg under the log's lock (a ShareLock): never without it. First cuts a record left half-written (a full disk, a
     // writer killed) back off the end, then appends; a failed append is cut back off again.

@@ -157,14 +157,13 @@ ShareLock::ShareLock(const QString &path, int waitMs)
         }
         if (::rename(m_mine.constData(), dir.constData()) == 0) {
             m_mine.clear();
-            Seen state;
-            if (readOwner(dir, &state) == m_owner) {
-                m_held = true;
-                const QMutexLocker locker(&heldMutex);
-                heldMarks().insert(field(m_owner, "mark"));
-                return;
-            }
-        } else if (errno == ENOENT) {
+            m_held = true;
+            m_heldFor.start();
+            const QMutexLocker locker(&heldMutex);
+            heldMarks().insert(field(m_owner, "mark"));
+            return;
+        }
+        if (errno == ENOENT) {
             m_mine.clear(); // ours was cleared away as a leftover, or the folder went
             if (!passing(ENOENT))
                 return;
@@ -284,12 +283,23 @@ void ShareLock::release()
     }
     const QByteArray dir = QFile::encodeName(m_path);
     Seen state;
-    // A lock broken as stale (this holder was too slow) belongs to someone else now.
-    if (readOwner(dir, &state) != m_owner)
+    // A lock broken as stale (this holder was too slow) belongs to someone else now; before
+    // kStaleMs no waiter can have judged it so (this process is alive), and the look, a
+    // round trip on a share, is spared.
+    if (m_heldFor.elapsed() >= kStaleMs / 2 && readOwner(dir, &state) != m_owner)
         return;
     if (removeRetrying(dir + "/owner", false))
         removeRetrying(dir, true);
-    clearLeftovers();
+    // Looking for leftovers costs a listing of the folder, a round trip on a share: at the
+    // first release of a process (one started again after a crash clears what it left) and
+    // then at most every 10 s.
+    static QElapsedTimer lastClear;
+    static QMutex clearMutex;
+    const QMutexLocker locker(&clearMutex);
+    if (!lastClear.isValid() || lastClear.elapsed() >= 10000) {
+        lastClear.start();
+        clearLeftovers();
+    }
 }
 
 bool ShareLock::tryBreak(const QByteArray &seenOwner)

@@ -19,6 +19,7 @@
 // are retried for a while.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 
 class ShareLock
@@ -57,5 +58,6 @@ private:
     QByteArray m_owner;
     QByteArray m_mine; // the lock being made, under its own name, until it is renamed into place
     bool m_held = false;
+    QElapsedTimer m_heldFor;
     int m_error = 0;
 };
