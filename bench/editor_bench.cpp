@@ -1,17 +1,19 @@
-// Vericraft's main window at its two most frequent moments: a test of 99 full records opened
-// into the question table, and one record saved from the editor panel (its checks, the
-// question, the write of test.ini and the row).
+// Vericraft's main window at its most frequent moments: a test of 99 full records opened
+// into the question table, one record saved from the editor panel (its checks, the
+// question, the write of test.ini and the row), and the status of all 99 records switched.
 
 #include "BenchSamples.h"
 #include "EditForm.h"
 #include "EditorContext.h"
 #include "files/Cp1251.h"
 #include "Services.h"
+#include "ToolCommands.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -72,6 +74,28 @@ void BM_SaveRecord(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SaveRecord)->Unit(benchmark::kMillisecond);
+
+// "Включить" / "Исключить" on all 99 rows, in turn, so that every write switches them all.
+void BM_SwitchStatusOf99Records(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    ScriptedServices services;
+    EditorContext ctx(dir.path() + u'/', services.services());
+    EditForm form(ctx);
+    ctx.setTestFile(makeTest(dir));
+    form.chooseTest();
+    form.sbSelectAll->click();
+    bool on = false;
+    for (auto _ : state) {
+        services.dialogs.clear();
+        services.dialogs.yes();
+        ToolCommands::switchStatus(form, on);
+        on = !on;
+    }
+    if (form.selectedRecords().size() != 99)
+        state.SkipWithError("not all rows selected");
+}
+BENCHMARK(BM_SwitchStatusOf99Records)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
