@@ -4,13 +4,12 @@
 
 #include "EditorContext.h"
 #include "Fixture.h"
+#include "ModalAct.h"
 #include "Screenshot.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
-#include <functional>
 #include <memory>
 
 struct PropsHarness
@@ -46,14 +45,4 @@ struct PropsHarness
     bool clean() const { return services.dialogs.errors().isEmpty() && services.dialogs.pending() == 0; }
 };
 
-// Runs `act` on the modal window of type T as soon as the event loop of its exec() runs.
-template<class T>
-void whenShown(std::function<void(T *)> act)
-{
-    QTimer::singleShot(0, [act] {
-        if (auto *w = qobject_cast<T *>(QApplication::activeModalWidget()))
-            act(w);
-        else
-            QFAIL("no modal window of the expected kind");
-    });
-}
+using modal::whenShown;

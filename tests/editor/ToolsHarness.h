@@ -5,16 +5,15 @@
 #include "EditForm.h"
 #include "EditorContext.h"
 #include "Fixture.h"
+#include "ModalAct.h"
 #include "RtfWriter.h"
 #include "Screenshot.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
-#include <functional>
 #include <memory>
 
 namespace tools {
@@ -33,17 +32,7 @@ inline void writeRtf(const QString &path, const QString &text)
     f.write(rtf(text));
 }
 
-// Runs `act` on the modal window of type T as soon as the event loop of its exec() runs.
-template<class T>
-void whenShown(std::function<void(T *)> act)
-{
-    QTimer::singleShot(0, [act] {
-        if (auto *w = qobject_cast<T *>(QApplication::activeModalWidget()))
-            act(w);
-        else
-            QFAIL("no modal window of the expected kind");
-    });
-}
+using modal::whenShown;
 
 struct Harness
 {
