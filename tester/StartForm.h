@@ -105,7 +105,7 @@ public:
     // Exam mode (StartFormExam.cpp): on by the settings or by --exam; the account of the
     // last run held in it.
     bool examOn() const;
-    const ExamLog &examLog() const { return m_examLog; }
+    const ExamLog &examLog() const { return m_session.examLog(); }
     const QString &lastSaveMessage() const { return m_session.lastSaveMessage(); }
     const QString &lastReportPath() const { return m_session.lastReportPath(); }
 
@@ -197,7 +197,6 @@ private:
 
     // Run
     bool m_journalOffered = false;
-    ExamLog m_examLog;
     std::unique_ptr<ExamLock> m_examLock;
 
     // Window state

@@ -45,44 +45,27 @@ void StartForm::warnExamUnavailable()
 void StartForm::examBegin()
 {
     const bool exam = examOn();
-    m_examLog.begin(exam, exam ? ExamLock::unavailableReason() : QString());
+    m_session.beginExam(exam, exam ? ExamLock::unavailableReason() : QString());
     if (!exam)
         return;
     m_testForm->setExamMode(true);
     ExamLock::clearClipboard();
-    const QString line = m_examLog.unavailableLine();
-    if (!line.isEmpty()) {
-        ReportSteps &steps = m_session.steps();
-        steps.toEnd();
-        steps.addLine(line);
-        steps.setFormat(true, false, ReportColour::maroon);
-        steps.toEnd();
-        m_examLog.reasonInHeader = true;
-    }
 }
 
 void StartForm::examHold()
 {
-    if (!examOn() || !m_examLog.unavailable.isEmpty())
+    if (!examOn() || !m_session.examLog().unavailable.isEmpty())
         return;
     if (!m_examLock)
         m_examLock = std::make_unique<ExamLock>([this] { return m_ctx.clock().now(); });
-    m_examLock->hold(m_testForm, &m_examLog);
+    m_examLock->hold(m_testForm, &m_session.examLog());
 }
 
+// The report's exam lines are the session's, written with the final block.
 void StartForm::examEnd()
 {
     if (m_examLock)
         m_examLock->release();
-    if (!m_examLog.on)
-        return;
-    ExamLock::clearClipboard();
-    const QStringList lines = m_examLog.reportLines();
-    ReportSteps &steps = m_session.steps();
-    steps.toEnd();
-    for (const QString &line : lines) {
-        steps.addLine(line);
-        steps.setFormat(true, false, m_examLog.attempts.isEmpty() ? ReportColour::grey : ReportColour::red);
-        steps.toEnd();
-    }
+    if (m_session.examLog().on)
+        ExamLock::clearClipboard();
 }

@@ -68,12 +68,21 @@ struct Tester
     }
 
     // Starts the run as the start window does after Yes to the confirmation.
-    void begin()
+    void begin(bool exam = false, const QString &examUnavailable = QString())
     {
         QCOMPARE(session.prepare(), Refusal::None);
         session.begin();
-        session.beginExam(false, QString());
+        session.beginExam(exam, examUnavailable);
         next = session.run().advance(session.composer(), clock);
+    }
+    // Lets `seconds` of the run's clock pass, as the question window's ticker does.
+    void tick(int seconds)
+    {
+        for (int s = 0; s < seconds; ++s) {
+            clock.advance(1);
+            session.run().tick();
+            session.ticked();
+        }
     }
     // Answers `count` questions with `answer` (1-based), as the question window does, each
     // after `seconds` of the clock; ends and reports the run when the last one was answered.
@@ -81,11 +90,7 @@ struct Tester
     {
         TestRun &run = session.run();
         for (int i = 0; i < count && next != TestRun::Next::Ended; ++i) {
-            for (int s = 0; s < seconds; ++s) {
-                clock.advance(1);
-                run.tick();
-                session.ticked();
-            }
+            tick(seconds);
             Capture capture;
             capture.taken[answer - 1] = true;
             const Judgement j = run.recordAnswer(capture, session.composer(),
@@ -138,6 +143,8 @@ private slots:
     void failedSaveKeepsTheResult_data();
     void failedSaveKeepsTheResult();
     void journalFollowsTheRunAcrossACrash();
+    void examLinesInTheReport_data();
+    void examLinesInTheReport();
 };
 
 void TestRunSession::startRefusals_data()
@@ -355,17 +362,13 @@ void TestRunSession::journalFollowsTheRunAcrossACrash()
         t.begin();
         QCOMPARE(journalOf(t)->answers.size(), 0);
         QCOMPARE(journalOf(t)->elapsed, -1);
-        t.answer(1, 2, 9);
+        t.tick(9);
+        QCOMPARE(journalOf(t)->elapsed, -1); // nine seconds: not written yet
+        t.tick(1);
+        QCOMPARE(journalOf(t)->elapsed, t.session.run().elapsed());
+        QVERIFY(journalOf(t)->elapsed >= 0);
+        t.answer(1, 2, 0);
         QCOMPARE(journalOf(t)->answers.size(), 1);
-        const int atAnswer = journalOf(t)->elapsed;
-        t.clock.advance(1);
-        t.session.run().tick();
-        t.session.ticked(); // the tenth tick of the run
-        QCOMPARE(journalOf(t)->elapsed, atAnswer + 1);
-        t.clock.advance(1);
-        t.session.run().tick();
-        t.session.ticked();
-        QCOMPARE(journalOf(t)->elapsed, atAnswer + 1);
         QCOMPARE(journalOf(t)->state, RunJournal::State::Running);
         // The program ends here without a word: the session is gone, the journal stays.
     }
@@ -396,6 +399,39 @@ void TestRunSession::journalFollowsTheRunAcrossACrash()
     QVERIFY(report.contains(RunJournal::resumeLine(QDateTime(QDate(2026, 3, 5), QTime(9, 30, 0)), 1).section(u"\r\n"_qs, -1)));
     QVERIFY(report.contains(u"Получены ответы на 2 вопроса из 2"_qs));
     QCOMPARE(t.session.dayCounter(), 1);
+}
+
+void TestRunSession::examLinesInTheReport_data()
+{
+    QTest::addColumn<QString>("unavailable"); // why the session cannot be held, "" when held
+    QTest::addColumn<QStringList>("atEnd");   // the lines after the final block
+    QTest::newRow("held, one attempt to leave")
+        << QString() << QStringList{u"Режим экзамена: попыток покинуть тест - 1"_qs, u"9:07:05  переход в другое окно"_qs};
+    QTest::newRow("not held: said once, under the header") << u"платформа \"offscreen\""_qs << QStringList();
+}
+
+// Exam mode's account goes into the report: why the session was not held right under the
+// header (and not again at the end), else the count of attempts to leave and each with its
+// time, after the final block.
+void TestRunSession::examLinesInTheReport()
+{
+    QFETCH(QString, unavailable);
+    QFETCH(QStringList, atEnd);
+    Home home(0);
+    Tester t(home);
+    t.begin(true, unavailable);
+    t.clock.advance(3);
+    t.session.examLog().record(ExamLog::Attempt::FocusLost, t.clock.now());
+    t.answer(2);
+    const QString report = t.report();
+    const QString notHeld = u"Режим экзамена недоступен: "_qs + unavailable;
+    QCOMPARE(report.count(notHeld), unavailable.isEmpty() ? 0 : 1);
+    if (!unavailable.isEmpty())
+        QVERIFY(report.indexOf(notHeld) < report.indexOf(u"Вопрос: 1"_qs));
+    const QString end = report.mid(report.indexOf(u"Название теста:  Проверка"_qs, report.indexOf(u"ТЕСТ ЗАВЕРШЕН"_qs)));
+    for (const QString &line : atEnd)
+        QVERIFY2(end.contains(u'\n' + line), qPrintable(end));
+    QCOMPARE(end.contains(u"Режим экзамена"_qs), !atEnd.isEmpty());
 }
 
 QTEST_MAIN(TestRunSession)
