@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -30,7 +31,6 @@
 #include <QStackedLayout>
 #include <QStyle>
 #include <QTextEdit>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -286,8 +286,13 @@ void StartForm::startUp(int pauseMs)
     m_busy = false;
     sbHelp->setVisible(m_ctx.settings.blSsyl > 0);
     butTypeTesta->setVisible(m_ctx.settings.bType > 0 && m_choosing);
-    if (pauseMs > 0)
-        QThread::msleep(pauseMs);
+    if (pauseMs > 0) {
+        // The start-up window stays a moment to be read. The window thread goes on meanwhile
+        // (painting, timers); what the user does is left until the start window shows.
+        QEventLoop pause;
+        QTimer::singleShot(pauseMs, Qt::PreciseTimer, &pause, &QEventLoop::quit);
+        pause.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     s.close();
     applyExamWindow();
     show();

@@ -13,6 +13,7 @@
 #include "results/ResultsLog.h"
 #include "RtfReader.h"
 #include "Services.h"
+#include "SplashForm.h"
 #include "StartForm.h"
 #include "TestForm.h"
 #include "TesterContext.h"
@@ -116,6 +117,7 @@ private slots:
     void resultFontFollowsTheWindow();
     void hintsAndInformationBox();
     void pathsInMessagesUseOneSeparator();
+    void startUpPauseKeepsTheWindowThreadGoing();
 };
 
 void TestStartForm::startChecksRefuseWithTheirMessage_data()
@@ -460,6 +462,31 @@ void TestStartForm::pathsInMessagesUseOneSeparator()
     QVERIFY2(text.startsWith(u"Ошибка чтения папки результатов тестов  "_qs + path + u"\r\n"_qs), qPrintable(text));
     const QChar other = QDir::separator() == u'/' ? u'\\' : u'/';
     QVERIFY(!text.contains(other));
+}
+
+// The start-up window's pause does not block the window thread: a timer due halfway through
+// it fires while the start-up window is still up and the start window not yet shown. Without
+// the fix the thread slept through the pause and the timer fired only after it.
+void TestStartForm::startUpPauseKeepsTheWindowThreadGoing()
+{
+    Home home;
+    home.makeTest(1, 1);
+    ScriptedServices services;
+    TesterContext ctx{home.path(), {}, {}, StartStamp::at(QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2))), false, false,
+                      services.services()};
+    StartForm form(ctx);
+    bool fired = false, splashUp = false, startShown = true;
+    QTimer::singleShot(400, &form, [&] {
+        fired = true;
+        splashUp = form.splash()->isVisible();
+        startShown = form.isVisible();
+    });
+    form.startUp(); // the pause a user sees, 800 ms
+    QVERIFY(fired);
+    QVERIFY(splashUp);
+    QVERIFY(!startShown);
+    QVERIFY(form.isVisible());
+    QVERIFY(!form.splash()->isVisible());
 }
 
 QTEST_MAIN(TestStartForm)
