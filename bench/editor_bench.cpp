@@ -8,6 +8,7 @@
 #include "files/Cp1251.h"
 #include "Services.h"
 #include "ToolCommands.h"
+#include "editing/RecordTableModel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -49,7 +50,7 @@ void BM_OpenTestOf99FullRecords(benchmark::State &state)
     ctx.setTestFile(makeTest(dir));
     for (auto _ : state) {
         form.chooseTest();
-        benchmark::DoNotOptimize(form.rowCount());
+        benchmark::DoNotOptimize(form.records().rowCount());
     }
 }
 BENCHMARK(BM_OpenTestOf99FullRecords)->Unit(benchmark::kMillisecond);

@@ -7,7 +7,7 @@
 #include "RichForm.h"
 #include "Resources.h"
 #include "WindowPlace.h"
-#include "editing/RecordRows.h"
+#include "editing/RecordTableModel.h"
 #include "editing/TestCreation.h"
 #include "files/IniFile.h"
 
@@ -26,11 +26,11 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
-#include <QTreeWidget>
+#include <QItemSelectionModel>
+#include <QTreeView>
 
 EditForm::EditForm(EditorContext &ctx, QWidget *parent) : QWidget(parent), m_ctx(ctx)
 {
-    m_ctx.listGuard = true;
     m_ctx.record = 0;
     m_ctx.razb = 0;
     m_ctx.balls = 0;
@@ -48,104 +48,47 @@ EditForm::~EditForm() = default;
 
 // --- The question table ---
 
-QTreeWidgetItem *EditForm::row(int number) const
-{
-    if (number < 1 || number > ListView->topLevelItemCount())
-        return nullptr;
-    return ListView->topLevelItem(number - 1);
-}
-
-QString EditForm::field(int number, int f) const
-{
-    QTreeWidgetItem *item = row(number);
-    return item && f >= 0 && f < RecordRows::kFields ? item->text(f + 1) : QString();
-}
-
-void EditForm::setField(int number, int f, const QString &value)
-{
-    if (QTreeWidgetItem *item = row(number); item && f >= 0 && f < RecordRows::kFields)
-        item->setText(f + 1, value);
-}
-
-int EditForm::rowCount() const
-{
-    return ListView->topLevelItemCount();
-}
-
 QList<int> EditForm::selectedRecords() const
 {
     QList<int> numbers;
-    for (int i = 0; i < ListView->topLevelItemCount(); ++i)
-        if (ListView->topLevelItem(i)->isSelected())
-            numbers.append(i + 1);
+    const QItemSelectionModel *selection = ListView->selectionModel();
+    for (int row = 0; row < m_records->rowCount(); ++row)
+        if (selection->isRowSelected(row))
+            numbers.append(row + 1);
     return numbers;
-}
-
-static QTreeWidgetItem *makeRow(int number, const RecordRows::Row &fields)
-{
-    QStringList texts;
-    texts.reserve(RecordRows::kFields + 1);
-    texts << EditorContext::recordCaption(number);
-    for (const QString &f : fields)
-        texts << f;
-    return new QTreeWidgetItem(texts);
 }
 
 void EditForm::newList()
 {
-    m_ctx.listGuard = true;
-    ListView->setUpdatesEnabled(false);
-    ListView->clear();
-    QList<QTreeWidgetItem *> items;
-    items.reserve(RecordRows::kRecords);
-    for (int n = 1; n <= RecordRows::kRecords; ++n)
-        items.append(makeRow(n, RecordRows::defaults()));
-    ListView->addTopLevelItems(items);
-    ListView->setUpdatesEnabled(true);
+    m_records->fillDefaults();
     updLabStat();
-    m_ctx.listGuard = false;
 }
 
 bool EditForm::readTestInTable(const QString &path)
 {
-    newList();
-    if (rowCount() != RecordRows::kRecords) {
+    m_records->read(path);
+    updLabStat();
+    if (m_records->rowCount() != RecordRows::kRecords) {
         m_ctx.inf(u"Ошибка! Число строк в таблице не равно 99!"_qs);
         return false;
     }
-    m_ctx.listGuard = true;
-    ListView->setUpdatesEnabled(false);
-    const IniFile ini(path);
-    for (int n = 1; n <= RecordRows::kRecords; ++n) {
-        const RecordRows::Row fields = RecordRows::read(ini, n);
-        QTreeWidgetItem *item = row(n);
-        for (int f = 0; f < RecordRows::kFields; ++f)
-            item->setText(f + 1, fields[f]);
-    }
-    ListView->setUpdatesEnabled(true);
-    updLabStat();
-    m_ctx.listGuard = false;
     return true;
 }
 
 void EditForm::updLabStat()
 {
-    RecordRows::StatusCount count;
-    for (int i = 0; i < rowCount(); ++i)
-        ++(ListView->topLevelItem(i)->text(1 + fSts) == u"+" ? count.on : count.off);
-    labStatusItogo->setText(RecordRows::statusText(count));
+    labStatusItogo->setText(RecordRows::statusText(m_records->statusCount()));
 }
 
 void EditForm::selectAllRows(bool select)
 {
-    if (rowCount() != RecordRows::kRecords)
+    // Neither leaves a single row selected, so the panel stays on its record.
+    if (m_records->rowCount() != RecordRows::kRecords)
         return;
-    m_ctx.listGuard = true;
     if (select)
         ListView->selectAll();
     else
         ListView->clearSelection();
-    m_ctx.listGuard = false;
 }
 
 void EditForm::rowSelected()
@@ -155,29 +98,22 @@ void EditForm::rowSelected()
     // plain click on one row of several, or Ctrl+click taking the panel's row away, makes the
     // remaining row the single selection. Adding rows with Ctrl or Shift leaves the panel on
     // its record, and so does a change that leaves the panel's own row as the single one.
-    if (m_ctx.listGuard)
-        return;
-    const QList<QTreeWidgetItem *> selected = ListView->selectedItems();
+    const QList<int> selected = selectedRecords();
     if (selected.size() != 1)
         return;
-    const int number = ListView->indexOfTopLevelItem(selected.first()) + 1;
+    const int number = selected.first();
     if (number != m_ctx.record || !gbOtvet->isVisibleTo(this))
         loadRecord(number);
 }
 
 void EditForm::refrVopr()
 {
-    QTreeWidgetItem *item = row(m_ctx.record);
-    if (!item)
+    const QModelIndex index = m_records->recordIndex(m_ctx.record);
+    if (!index.isValid())
         return;
     // The row is selected again (alone) and the panel reloaded from it, even when it was the
     // only selected row already.
-    const bool guard = m_ctx.listGuard;
-    m_ctx.listGuard = true;
-    ListView->clearSelection();
-    ListView->setCurrentItem(item);
-    item->setSelected(true);
-    m_ctx.listGuard = guard;
+    ListView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     loadRecord(m_ctx.record);
 }
 
@@ -203,7 +139,7 @@ bool EditForm::getSh() const
 
 void EditForm::chooseTest()
 {
-    ListView->clear();
+    m_records->clear();
     gbOtvet->hide();
     const IniFile ini(m_ctx.testFile());
     m_ctx.description = ini.readString(u"AAA", u"DESC").trimmed();
@@ -295,7 +231,6 @@ void EditForm::activated()
         QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
         return;
     }
-    m_ctx.listGuard = false;
     // The favourite height may have changed in another window: the hints show the current one.
     for (RichForm *rich : findChildren<RichForm *>())
         rich->refreshFavouriteHint();

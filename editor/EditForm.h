@@ -8,6 +8,7 @@
 // buttons that open the other editor windows in EditFormCommands.cpp (one short handler each).
 
 #include "EditorContext.h"
+#include "editing/RecordTableModel.h"
 
 #include <QWidget>
 #include <array>
@@ -21,8 +22,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 class EditForm : public QWidget
 {
@@ -34,15 +34,8 @@ public:
     EditorContext &context() const { return m_ctx; }
 
     // --- The question table (row n stands for record n, 1..99) ---
-    // Field indices of a row (0..23), after its caption "Vopr NN".
-    enum Field {
-        fSts = 0, fCnt = 1, fFlg = 2, fVpr = 3, fOtv1 = 4, fRes = 12, fHei1 = 13, fSootv = 21, fHei0 = 22,
-        fBls = 23
-    };
-    // Field f of record `number`; empty when the table has no such row.
-    QString field(int number, int f) const;
-    void setField(int number, int f, const QString &value);
-    int rowCount() const;
+    // The records as the table shows them: every write of a record's keys is put in here.
+    RecordTableModel &records() const { return *m_records; }
     // Numbers (1..99) of the selected rows, in table order.
     QList<int> selectedRecords() const;
 
@@ -135,7 +128,7 @@ public:
     QSpinBox *seRazbTest = nullptr;
     QPushButton *sbSohrTypRes = nullptr;
     // Table and bottom
-    QTreeWidget *ListView = nullptr;
+    QTreeView *ListView = nullptr; // shows records()
     QPushButton *sbClearSelect = nullptr;
     QPushButton *sbSelectAll = nullptr;
     QLabel *labStatusItogo = nullptr;
@@ -199,7 +192,6 @@ private:
     void setRazbLabel();
     void setGlyph();
     void selectAllRows(bool select);
-    QTreeWidgetItem *row(int number) const;
 
     // EditFormPanel.cpp
     void countChanged();
@@ -225,6 +217,7 @@ private:
     void changeSaveType();
 
     EditorContext &m_ctx;
+    RecordTableModel *m_records = nullptr;
     NewTestForm *m_chooser = nullptr;
     std::array<int, 3> m_favouriteCounts{3, 5, 8};
     QString m_hintVoprCount; // the matching summary, shown even with hints off

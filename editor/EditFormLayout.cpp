@@ -6,6 +6,7 @@
 #include "BankForm.h"
 #include "DragMove.h"
 #include "Resources.h"
+#include "editing/RecordTableModel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,7 +22,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStyle>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -192,34 +193,30 @@ void EditForm::buildTop()
 
 void EditForm::buildTable()
 {
-    ListView = new QTreeWidget(this);
+    m_records = new RecordTableModel(this);
+    ListView = new QTreeView(this);
+    ListView->setModel(m_records);
     ListView->setRootIsDecorated(false);
     ListView->setUniformRowHeights(true);
     ListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListView->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView->setAllColumnsShowFocus(true);
-    ListView->setColumnCount(25);
-    QStringList headers{u"Инд. вопроса"_qs, u"Статус"_qs, u"Отв"_qs, u"Флажки"_qs, u"Вопрос"_qs};
-    for (int k = 1; k <= 8; ++k)
-        headers << QString::number(k);
-    headers << u"R"_qs;
-    for (int k = 1; k <= 8; ++k)
-        headers << QString::number(k);
-    headers << u"S"_qs << u"0"_qs << u"Баллы"_qs;
-    ListView->setHeaderLabels(headers);
     QHeaderView *header = ListView->header();
     header->setStretchLastSection(false);
     header->setSectionsMovable(false);
+    header->setSectionsClickable(false); // no sorting: the rows stay in record order
     header->setMinimumSectionSize(1);
     // The columns of the answer descriptions, marks, heights and matching carry data only.
-    for (int column = 1 + fOtv1; column <= 1 + fHei0; ++column)
+    for (int column = RecordTableModel::column(RecordRows::Otv1); column <= RecordTableModel::column(RecordRows::Hei0);
+         ++column)
         ListView->setColumnHidden(column, true);
     // The short columns are as wide as their captions; "Вопрос" takes what is left, so that
     // "Баллы" stays in view without a horizontal scroll also while the editor panel is shown.
-    for (const int column : {0, 1 + fSts, 1 + fCnt, 1 + fFlg, 1 + fBls})
+    for (const int column : {0, RecordTableModel::column(RecordRows::Sts), RecordTableModel::column(RecordRows::Cnt),
+                             RecordTableModel::column(RecordRows::Flg), RecordTableModel::column(RecordRows::Bls)})
         ListView->setColumnWidth(column, std::max(40, header->sectionSizeHint(column)));
-    header->setSectionResizeMode(1 + fVpr, QHeaderView::Stretch);
+    header->setSectionResizeMode(RecordTableModel::column(RecordRows::Vpr), QHeaderView::Stretch);
     ListView->setStyleSheet(u"QTreeView::item:selected:!active { background: palette(highlight);"
                             u" color: palette(highlighted-text); }"_qs);
 }

@@ -5,9 +5,9 @@
 
 #include "editing/RecordChecks.h"
 #include "editing/RecordRows.h"
+#include "editing/RecordTableModel.h"
 #include "editing/RecordWrite.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,8 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
-#include <QTreeWidget>
 
 bool EditForm::panelVisible() const
 {
@@ -65,12 +65,9 @@ void EditForm::setKind(AnswerKind k)
 
 void EditForm::loadRecord(int number)
 {
-    if (number < 1 || number > rowCount())
+    if (number < 1 || number > m_records->rowCount())
         return;
-    RecordRows::Row fields;
-    for (int f = 0; f < RecordRows::kFields; ++f)
-        fields[f] = field(number, f);
-    const RecordRows::Loaded l = RecordRows::load(fields);
+    const RecordRows::Loaded l = RecordRows::load(m_records->row(number));
 
     gbOtvet->show();
     m_ctx.record = number;
@@ -80,10 +77,12 @@ void EditForm::loadRecord(int number)
     cbVoprStatus->setChecked(l.status);
     seCntOtv->setValue(l.count); // the spin edit brings it within 1..8; countChanged runs
     countChanged();
-    m_ctx.listGuard = true;
-    setKind(l.kind);
+    {
+        // The kind handler runs once below, with the record's points and matching in place.
+        const QSignalBlocker flags(rbFlags), radio(rbRadiobut), matching(rbSootv), typed(rbVvod), checked(rbProvVvod);
+        setKind(l.kind);
+    }
     m_ctx.rec.sootv = l.sootv;
-    m_ctx.listGuard = false;
     MemoVopr->setPlainText(l.vpr);
     for (int k = 0; k < 8; ++k) {
         eOtv[k]->setText(l.otv[k]);
@@ -112,8 +111,6 @@ void EditForm::countChanged()
 
 void EditForm::kindChanged()
 {
-    if (m_ctx.listGuard)
-        return;
     setHintSootv(false);
     const AnswerKind k = kind();
     sbNastrSootv->setVisible(k == AnswerKind::S || k == AnswerKind::Z);
@@ -214,7 +211,6 @@ bool EditForm::miniSave(int height, const QString &description)
     const int part = m_ctx.rec.part;
     if (part < 0 || part > 8)
         return false;
-    m_ctx.listGuard = true;
     RecordWrite::Part write;
     write.number = m_ctx.record;
     write.part = part;
@@ -226,23 +222,23 @@ bool EditForm::miniSave(int height, const QString &description)
     const bool ok = RecordWrite::writePart(m_ctx.testFile(), write);
     if (ok) {
         if (!description.isEmpty()) {
-            setField(m_ctx.record, fVpr + part, description);
+            m_records->setField(m_ctx.record, RecordRows::Vpr + part, description);
             if (part == 0)
                 MemoVopr->setPlainText(description);
             else
                 eOtv[part - 1]->setText(description);
         }
         if (height > 4) {
-            setField(m_ctx.record, part == 0 ? fHei0 : fRes + part, QString::number(height));
+            m_records->setField(m_ctx.record, part == 0 ? RecordRows::Hei0 : RecordRows::Hei1 + part - 1,
+                                QString::number(height));
             m_ctx.rec.heights[part] = height;
         }
         if (matching) {
-            setField(m_ctx.record, fSootv, m_ctx.rec.sootv);
+            m_records->setField(m_ctx.record, RecordRows::Sootv, m_ctx.rec.sootv);
             setHintSootv(false);
         }
     }
     m_ctx.rec.matchingChanged = false;
-    m_ctx.listGuard = false;
     return ok;
 }
 
@@ -277,26 +273,16 @@ bool EditForm::saveRecord()
             m_ctx.inf(result.refusal);
         return false;
     }
-    QApplication::processEvents();
     if (!m_ctx.vopr(RecordChecks::saveQuestion(m_ctx.record)))
         return false;
 
     const QuestionRecord &keys = *result.keys;
-    m_ctx.listGuard = true;
-    ListView->setUpdatesEnabled(false);
     const bool ok = TestFolder::writeRecordKeys(m_ctx.testFolder(), keys);
     if (ok) {
-        setField(keys.number, fSts, keys.sts);
-        setField(keys.number, fCnt, keys.cnt);
-        setField(keys.number, fFlg, keys.flg);
-        setField(keys.number, fRes, keys.res);
-        setField(keys.number, fSootv, keys.sootv);
-        setField(keys.number, fBls, keys.bls);
+        m_records->setKeys(keys);
         m_ctx.inf(u"Изменения сохранены"_qs);
         updLabStat();
     }
-    ListView->setUpdatesEnabled(true);
-    m_ctx.listGuard = false;
     return ok;
 }
 

@@ -58,8 +58,3 @@ int EditorContext::askImportRecord() const
         QApplication::beep();
     return number;
 }
-
-QString EditorContext::recordCaption(int number)
-{
-    return u"Vopr "_qs + TestFolder::section(number);
-}

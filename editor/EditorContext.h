@@ -43,7 +43,6 @@ public:
 
     // --- The question table and the editor panel ---
     int record = 0;             // 1..99 shown in the editor panel; 0 none yet
-    bool listGuard = true;      // while set, row selection and the answer-kind handler do nothing
     bool catalogueStale = true; // the chooser scans again on its next showing only while set
     int favouriteHeight = 60;   // offered by the rich-text editors' favourite-height buttons
     bool hintsOn = true;        // the main window's "Подсказки"
@@ -64,9 +63,6 @@ public:
     // The number box of the import from another record: the record typed, or 0 when cancelled
     // or when the number is refused (then with a beep).
     int askImportRecord() const;
-
-    // Row caption of a record: "Vopr 01".."Vopr 99".
-    static QString recordCaption(int number);
 
 private:
     QString m_testFile;

@@ -10,6 +10,7 @@
 #include "PrevForm.h"
 #include "RichForm.h"
 #include "RichTextBox.h"
+#include "editing/RecordTableModel.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -22,21 +23,6 @@ namespace ToolCommands {
 namespace {
 
 using namespace RecordRows;
-
-Row row(const EditForm &form, int number)
-{
-    Row r;
-    for (int f = 0; f < kFields; ++f)
-        r[f] = form.field(number, f);
-    return r;
-}
-
-void putRow(EditForm &form, int number, const Row &r)
-{
-    for (int f = 0; f < kFields; ++f)
-        if (form.field(number, f) != r[f])
-            form.setField(number, f, r[f]);
-}
 
 template<class Window, class... Args>
 Window *window(QWidget &owner, Args &&...args)
@@ -54,11 +40,7 @@ MultiForm *multiForm(EditForm &form)
 
 QVector<Row> rows(const EditForm &form)
 {
-    QVector<Row> all;
-    all.reserve(form.rowCount());
-    for (int n = 1; n <= form.rowCount(); ++n)
-        all.append(row(form, n));
-    return all;
+    return form.records().rows();
 }
 
 // --- Preview and export ---
@@ -74,7 +56,7 @@ void preview(EditForm &form)
     in.heights = ctx.rec.heights;
     in.lines = ctx.rec.list.lines;
     for (int p = 0; p <= 8; ++p)
-        in.descriptions[p] = form.field(ctx.record, Vpr + p);
+        in.descriptions[p] = form.records().field(ctx.record, Vpr + p);
     for (int k = 0; k < 8; ++k) {
         in.checked[k] = form.cbOtv[k]->isChecked();
         if (in.checked[k] && in.radio == 0)
@@ -115,24 +97,22 @@ void quickInput(EditForm &form)
         return;
     const QuickInput::Choice choice = multi->choice();
     const int number = ctx.record;
-    ctx.listGuard = true;
     const QuickInput::Result r = QuickInput::apply(ctx.testFolder(), number, *multi->RxRich->document(), choice);
     for (const QuickInput::Written &w : r.written) {
         const int k = w.answer;
         if (choice.descriptions) {
-            form.setField(number, Otv1 + k - 1, w.description);
+            form.records().setField(number, Otv1 + k - 1, w.description);
             form.eOtv[k - 1]->setText(w.description);
             form.eOtv[k - 1]->setCursorPosition(0);
         }
         if (w.height > 0) {
-            form.setField(number, Hei1 + k - 1, QString::number(w.height));
+            form.records().setField(number, Hei1 + k - 1, QString::number(w.height));
             ctx.rec.heights[k] = w.height;
         }
     }
     // The editor keeps the lines that were applied.
     if (choice.changesLines())
         QuickInput::keepLines(*multi->RxRich->document(), choice.ticked());
-    ctx.listGuard = false;
     if (!r.ok) {
         ctx.inf(u"Ошибка сохранения изменений!\r\n"_qs + r.error);
         return;
@@ -162,9 +142,7 @@ void deleteRecord(EditForm &form)
         return;
     const int number = ctx.record;
     // The panel shows an empty record while the last question is asked.
-    ctx.listGuard = true;
     form.setKind(AnswerKind::None);
-    ctx.listGuard = false;
     form.seCntOtv->setValue(4);
     for (QCheckBox *box : form.cbOtv)
         box->setChecked(false);
@@ -179,12 +157,10 @@ void deleteRecord(EditForm &form)
         form.refrVopr();
         return;
     }
-    ctx.listGuard = true;
-    Row r = row(form, number);
+    Row r = form.records().row(number);
     const RecordRemoval::Deleted d = RecordRemoval::deleteRecord(ctx.testFolder(), number, r, ctx.rec);
     if (d.ok)
-        putRow(form, number, r);
-    ctx.listGuard = false;
+        form.records().setRow(number, r);
     if (!d.ok) {
         ctx.inf(u"Ошибка удаления вопроса!\r\n"_qs + d.error);
         form.refrVopr();
@@ -201,15 +177,13 @@ void deleteAnswer(EditForm &form, int k)
         return;
     const int number = ctx.record;
     form.eOtv[k - 1]->setText(u"-"_qs);
-    ctx.listGuard = true;
-    Row r = row(form, number);
+    Row r = form.records().row(number);
     QString error;
     const bool ok = RecordRemoval::deleteAnswer(ctx.testFolder(), number, k, r, ctx.rec, &error);
     if (ok)
-        putRow(form, number, r);
+        form.records().setRow(number, r);
     if (ok && form.kind() == AnswerKind::S)
         form.setHintSootv(false);
-    ctx.listGuard = false;
     if (!ok) {
         ctx.inf(u"Ошибка удаления данных ответа!\r\n"_qs + error);
         return;
@@ -221,20 +195,18 @@ void switchStatus(EditForm &form, bool on)
 {
     EditorContext &ctx = form.context();
     const QList<int> selected = form.selectedRecords();
-    if (form.rowCount() != kRecords || selected.isEmpty() || !form.provvvv(false))
+    if (form.records().rowCount() != kRecords || selected.isEmpty() || !form.provvvv(false))
         return;
     if (!ctx.vopr(StatusSwitch::question(on, selected.size())))
         return;
-    ctx.listGuard = true;
     QVector<Row> all = rows(form);
     QList<int> indexes;
     for (const int n : selected)
         indexes.append(n - 1);
     const StatusSwitch::Result r = StatusSwitch::apply(ctx.testFile(), all, indexes, on);
     for (const int i : r.switched)
-        form.setField(i + 1, Sts, all[i][Sts]);
+        form.records().setField(i + 1, Sts, all[i][Sts]);
     form.updLabStat();
-    ctx.listGuard = false;
     if (!r.ok)
         ctx.inf(u"Ошибка записи файла теста!\r\n"_qs + r.error);
 }

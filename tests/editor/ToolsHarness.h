@@ -6,13 +6,13 @@
 #include "EditorContext.h"
 #include "Fixture.h"
 #include "ModalAct.h"
+#include "RecordClicks.h"
 #include "RtfWriter.h"
 #include "Screenshot.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include <QTreeWidget>
 #include <QtTest>
 #include <memory>
 
@@ -61,10 +61,7 @@ struct Harness
 
     void clickRow(int number, Qt::KeyboardModifiers modifiers = {})
     {
-        QTreeWidgetItem *item = form->ListView->topLevelItem(number - 1);
-        form->ListView->scrollToItem(item);
-        QTest::mouseClick(form->ListView->viewport(), Qt::LeftButton, modifiers,
-                          form->ListView->visualItemRect(item).center());
+        clickRecord(*form, number, modifiers);
     }
 
     QString text(const QString &name) const { return cp1251::decode(fixture::readAll(folder + name)); }

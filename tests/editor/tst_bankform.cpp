@@ -119,8 +119,8 @@ void TestBankForm::importOpensTheNewTest()
     // The new test is open in the main window, and the chooser will list it.
     QCOMPARE(m_form->eTestName->text(), folder + u"/test.ini"_qs);
     QCOMPARE(m_form->eTestDescript->text(), u"Реки и моря"_qs);
-    QCOMPARE(m_form->field(1, EditForm::fVpr), u"Река"_qs);
-    QCOMPARE(m_form->field(3, EditForm::fFlg), u"Z"_qs);
+    QCOMPARE(m_form->records().field(1, RecordRows::Vpr), u"Река"_qs);
+    QCOMPARE(m_form->records().field(3, RecordRows::Flg), u"Z"_qs);
     QVERIFY(m_ctx->catalogueStale);
 }
 

@@ -5,6 +5,7 @@
 #include "DragMove.h"
 #include "EditForm.h"
 #include "Fixture.h"
+#include "RecordClicks.h"
 #include "Screenshot.h"
 #include "SingleInstance.h"
 #include "editing/RecordRows.h"
@@ -23,7 +24,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -114,10 +115,7 @@ void TestEditForm::open()
 
 void TestEditForm::clickRow(int number, Qt::KeyboardModifiers modifiers)
 {
-    QTreeWidgetItem *item = m_form->ListView->topLevelItem(number - 1);
-    m_form->ListView->scrollToItem(item);
-    const QRect rect = m_form->ListView->visualItemRect(item);
-    QTest::mouseClick(m_form->ListView->viewport(), Qt::LeftButton, modifiers, rect.center());
+    clickRecord(*m_form, number, modifiers);
 }
 
 QStringList TestEditForm::messages() const
@@ -131,16 +129,16 @@ QStringList TestEditForm::messages() const
 void TestEditForm::openingFillsTableAndTop()
 {
     open();
-    QCOMPARE(m_form->rowCount(), 99);
-    QCOMPARE(m_form->ListView->topLevelItem(0)->text(0), u"Vopr 01"_qs);
-    QCOMPARE(m_form->ListView->topLevelItem(98)->text(0), u"Vopr 99"_qs);
-    QCOMPARE(m_form->field(1, EditForm::fVpr), u"Столица Франции?"_qs);
-    QCOMPARE(m_form->field(1, EditForm::fOtv1 + 1), u"Париж"_qs);
-    QCOMPARE(m_form->field(1, EditForm::fHei1 + 1), u"60"_qs);
-    QCOMPARE(m_form->field(1, EditForm::fHei0), u"120"_qs);
+    QCOMPARE(m_form->records().rowCount(), 99);
+    QCOMPARE(m_form->ListView->model()->index(0, 0).data().toString(), u"Vopr 01"_qs);
+    QCOMPARE(m_form->ListView->model()->index(98, 0).data().toString(), u"Vopr 99"_qs);
+    QCOMPARE(m_form->records().field(1, RecordRows::Vpr), u"Столица Франции?"_qs);
+    QCOMPARE(m_form->records().field(1, RecordRows::Otv1 + 1), u"Париж"_qs);
+    QCOMPARE(m_form->records().field(1, RecordRows::Hei1 + 1), u"60"_qs);
+    QCOMPARE(m_form->records().field(1, RecordRows::Hei0), u"120"_qs);
     // A VPR of two characters leaves the row empty even with STS "+".
-    QCOMPARE(m_form->field(2, EditForm::fSts), u"-"_qs);
-    QCOMPARE(m_form->field(2, EditForm::fVpr), u"-"_qs);
+    QCOMPARE(m_form->records().field(2, RecordRows::Sts), u"-"_qs);
+    QCOMPARE(m_form->records().field(2, RecordRows::Vpr), u"-"_qs);
     QCOMPARE(m_form->labStatusItogo->text(), u"Включено: 2 \r\nИсключено: 97"_qs);
     QCOMPARE(m_form->eTestName->text(), m_folder + u"test.ini"_qs);
     QCOMPARE(m_form->eTestDescript->text(), u"Столицы"_qs);
@@ -155,7 +153,7 @@ void TestEditForm::openingFillsTableAndTop()
     // A new, empty table: 0 on, 99 off.
     m_form->newList();
     QCOMPARE(m_form->labStatusItogo->text(), u"Включено: 0 \r\nИсключено: 99"_qs);
-    QCOMPARE(m_form->field(7, EditForm::fCnt), u"4"_qs);
+    QCOMPARE(m_form->records().field(7, RecordRows::Cnt), u"4"_qs);
 }
 
 void TestEditForm::selectingRowLoadsPanel_data()
@@ -206,8 +204,8 @@ void TestEditForm::selectingRowLoadsPanel()
     QTEST(m_form->cbVoprStatus->isChecked(), "status");
     QTEST(m_form->sbNastrSootv->isVisible(), "listButton");
     QTEST(m_form->labVoprCount->toolTip(), "hint");
-    QCOMPARE(m_form->MemoVopr->toPlainText(), m_form->field(number, EditForm::fVpr));
-    QCOMPARE(m_form->eOtv[0]->text(), m_form->field(number, EditForm::fOtv1));
+    QCOMPARE(m_form->MemoVopr->toPlainText(), m_form->records().field(number, RecordRows::Vpr));
+    QCOMPARE(m_form->eOtv[0]->text(), m_form->records().field(number, RecordRows::Otv1));
 }
 
 void TestEditForm::secondSelectedRowKeepsPanel()
@@ -259,15 +257,15 @@ void TestEditForm::panelFollowsSingleHighlightedRow()
     QCOMPARE(m_form->selectedRecords(), QList<int>({shown}));
     QCOMPARE(m_ctx->record, shown);
     QCOMPARE(m_form->gbOtvet->title(), u"Редактор вопроса: "_qs + QString::number(shown));
-    QCOMPARE(m_form->MemoVopr->toPlainText(), m_form->field(shown, EditForm::fVpr));
+    QCOMPARE(m_form->MemoVopr->toPlainText(), m_form->records().field(shown, RecordRows::Vpr));
 
     // "Удалить" acts on the highlighted record and leaves record 1 alone.
     m_services->dialogs.yes().yes();
     QTest::mouseClick(m_form->sbDelVopr, Qt::LeftButton);
     QCOMPARE(messages().value(1), u"Сохранить изменения для записи номер "_qs + QString::number(shown) + u'?');
-    QCOMPARE(m_form->field(1, EditForm::fVpr), u"Столица Франции?"_qs);
+    QCOMPARE(m_form->records().field(1, RecordRows::Vpr), u"Столица Франции?"_qs);
     QVERIFY(testIni().contains(cp1251::encode(u"VPR=Столица Франции?"_qs)));
-    QCOMPARE(m_form->field(shown, EditForm::fVpr), u"-"_qs);
+    QCOMPARE(m_form->records().field(shown, RecordRows::Vpr), u"-"_qs);
 }
 
 void TestEditForm::savingWritesKeysAndKeepsOtherBytes()
@@ -287,9 +285,9 @@ void TestEditForm::savingWritesKeysAndKeepsOtherBytes()
     expected.replace(u"FLG=R\r\n"_qs, u"FLG=F\r\n"_qs).replace(u"RES=NVNNNNNN"_qs, u"RES=NVVNNNNN"_qs).replace(u"BLS=5"_qs, u"BLS=7"_qs);
     QCOMPARE(testIni(), cp1251::encode(expected));
     QCOMPARE(appIni(), appBefore);
-    QCOMPARE(m_form->field(1, EditForm::fFlg), u"F"_qs);
-    QCOMPARE(m_form->field(1, EditForm::fRes), u"NVVNNNNN"_qs);
-    QCOMPARE(m_form->field(1, EditForm::fBls), u"7"_qs);
+    QCOMPARE(m_form->records().field(1, RecordRows::Flg), u"F"_qs);
+    QCOMPARE(m_form->records().field(1, RecordRows::Res), u"NVVNNNNN"_qs);
+    QCOMPARE(m_form->records().field(1, RecordRows::Bls), u"7"_qs);
 
     // Ctrl+S saves a new record 4: keys written in the order of the format.
     m_services->dialogs.clear();
@@ -344,9 +342,9 @@ void TestEditForm::miniSaveWritesPartIntoFileRowAndPanel()
     expected.replace(u"SOOTV=10NNNNNN\r\nBLS=0\r\n"_qs, u"SOOTV=11NNNNNN\r\nBLS=0\r\nOTV2=Германия\r\nHEI2=90\r\n"_qs);
     QCOMPARE(testIni(), cp1251::encode(expected));
     QCOMPARE(m_form->eOtv[1]->text(), u"Германия"_qs);
-    QCOMPARE(m_form->field(3, EditForm::fOtv1 + 1), u"Германия"_qs);
-    QCOMPARE(m_form->field(3, EditForm::fHei1 + 1), u"90"_qs);
-    QCOMPARE(m_form->field(3, EditForm::fSootv), u"11NNNNNN"_qs);
+    QCOMPARE(m_form->records().field(3, RecordRows::Otv1 + 1), u"Германия"_qs);
+    QCOMPARE(m_form->records().field(3, RecordRows::Hei1 + 1), u"90"_qs);
+    QCOMPARE(m_form->records().field(3, RecordRows::Sootv), u"11NNNNNN"_qs);
     QCOMPARE(m_ctx->rec.heights[2], 90);
     QVERIFY(m_form->labVoprCount->toolTip().contains(u"2  ->  2"_qs));
     QVERIFY(!m_ctx->rec.matchingChanged);
@@ -355,7 +353,7 @@ void TestEditForm::miniSaveWritesPartIntoFileRowAndPanel()
     m_ctx->rec.part = 0;
     QVERIFY(m_form->miniSave(0, u"Сопоставьте"_qs));
     QCOMPARE(m_form->MemoVopr->toPlainText(), u"Сопоставьте"_qs);
-    QCOMPARE(m_form->field(3, EditForm::fVpr), u"Сопоставьте"_qs);
+    QCOMPARE(m_form->records().field(3, RecordRows::Vpr), u"Сопоставьте"_qs);
     m_ctx->rec.part = -1;
     const QByteArray before = testIni();
     QVERIFY(!m_form->miniSave(100, u"Другое"_qs));
@@ -543,16 +541,16 @@ void TestEditForm::tableKeepsItsColumnsBesideThePanel()
     // scroll bar. Every visible column shows its caption whole and "Баллы" is in view.
     open();
     clickRow(1);
-    QTreeWidget *table = m_form->ListView;
+    QTreeView *table = m_form->ListView;
     QHeaderView *header = table->header();
     QVERIFY(m_form->gbOtvet->isVisible());
     QVERIFY(!table->horizontalScrollBar()->isVisible());
-    const int points = 1 + EditForm::fBls;
+    const int points = RecordTableModel::column(RecordRows::Bls);
     QVERIFY(header->sectionViewportPosition(points) + header->sectionSize(points) <= table->viewport()->width());
-    for (const int column : {0, 1 + EditForm::fSts, 1 + EditForm::fCnt, 1 + EditForm::fFlg, points})
+    for (const int column : {0, RecordTableModel::column(RecordRows::Sts), RecordTableModel::column(RecordRows::Cnt), RecordTableModel::column(RecordRows::Flg), points})
         QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column), qPrintable(QString::number(column)));
     // "Вопрос" takes the rest, more than its caption needs.
-    QVERIFY(header->sectionSize(1 + EditForm::fVpr) > header->sectionSizeHint(1 + EditForm::fVpr));
+    QVERIFY(header->sectionSize(RecordTableModel::column(RecordRows::Vpr)) > header->sectionSizeHint(RecordTableModel::column(RecordRows::Vpr)));
     screenshot::save(m_form.get(), u"editform-panel-table"_qs);
 }
 

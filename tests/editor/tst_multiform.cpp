@@ -148,8 +148,8 @@ void TestMultiForm::applyWritesTheTickedAnswers()
         const int k = answers[i];
         QCOMPARE(ini.readString(u"01", u"OTV"_qs + QString::number(k)), descriptions[i]);
         QCOMPARE(ini.readString(u"01", u"HEI"_qs + QString::number(k)), u"70"_qs);
-        QCOMPARE(h.form->field(1, RecordRows::Otv1 + k - 1), descriptions[i]);
-        QCOMPARE(h.form->field(1, RecordRows::Hei1 + k - 1), u"70"_qs);
+        QCOMPARE(h.form->records().field(1, RecordRows::Otv1 + k - 1), descriptions[i]);
+        QCOMPARE(h.form->records().field(1, RecordRows::Hei1 + k - 1), u"70"_qs);
         QCOMPARE(h.form->eOtv[k - 1]->text(), descriptions[i]);
         QCOMPARE(h.ctx.rec.heights[k], 70);
         QVERIFY(QFileInfo::exists(TestFolder::answerTextPath(h.folder, 1, k)));

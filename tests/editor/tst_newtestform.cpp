@@ -284,7 +284,7 @@ void TestNewTestForm::creatingTest()
     QCOMPARE(m_ctx->testFile(), file);
     QCOMPARE(m_form->eTestName->text(), file);
     QCOMPARE(m_form->eTestDescript->text(), description);
-    QCOMPARE(m_form->rowCount(), 99);
+    QCOMPARE(m_form->records().rowCount(), 99);
     QCOMPARE(m_form->labStatusItogo->text(), u"Включено: 0 \r\nИсключено: 99"_qs);
     QVERIFY(m_ctx->catalogueStale);
     QCOMPARE(fixture::readAll(file),
@@ -325,7 +325,7 @@ void TestNewTestForm::throughTheWindows()
     QVERIFY(!m_chooser->isVisible());
     QCOMPARE(m_ctx->testFile(), m_tests + u"История/drevnij_mir/test.ini"_qs);
     QCOMPARE(m_form->eTestName->text(), m_ctx->testFile());
-    QCOMPARE(m_form->rowCount(), 99);
+    QCOMPARE(m_form->records().rowCount(), 99);
     m_services->dialogs.yes();
     m_form->close();
 }

@@ -347,7 +347,7 @@ void TestRichForm::matchingLineSaved()
     QCOMPARE(rec.sootv, sootv.isEmpty() ? u"0?NNNNNN"_qs : sootv);
     if (!sootv.isEmpty()) {
         QCOMPARE(m_ctx->rec.sootv, sootv);
-        QCOMPARE(m_main->field(2, EditForm::fSootv), sootv);
+        QCOMPARE(m_main->records().field(2, RecordRows::Sootv), sootv);
         QCOMPARE(rec.otv[part - 1], m_main->partDescription(part)); // unchanged, not rewritten
     }
 }

@@ -88,15 +88,15 @@ void TestToolCommands::deleteRecord()
     for (int k = 0; k <= 3; ++k)
         QVERIFY(!QFileInfo::exists(k == 0 ? TestFolder::questionTextPath(h.folder, 1)
                                           : TestFolder::answerTextPath(h.folder, 1, k)));
-    QCOMPARE(h.form->field(1, Sts), u"-"_qs);
-    QCOMPARE(h.form->field(1, Flg), u"-"_qs);
-    QCOMPARE(h.form->field(1, Vpr), u"-"_qs);
-    QCOMPARE(h.form->field(1, Otv1 + 2), u"-"_qs);
-    QCOMPARE(h.form->field(1, Sootv), u"NNNNNNNN"_qs);
-    QCOMPARE(h.form->field(1, Bls), u"0"_qs);
+    QCOMPARE(h.form->records().field(1, Sts), u"-"_qs);
+    QCOMPARE(h.form->records().field(1, Flg), u"-"_qs);
+    QCOMPARE(h.form->records().field(1, Vpr), u"-"_qs);
+    QCOMPARE(h.form->records().field(1, Otv1 + 2), u"-"_qs);
+    QCOMPARE(h.form->records().field(1, Sootv), u"NNNNNNNN"_qs);
+    QCOMPARE(h.form->records().field(1, Bls), u"0"_qs);
     // Heights keep their values until the test is opened again.
-    QCOMPARE(h.form->field(1, Hei0), u"200"_qs);
-    QCOMPARE(h.form->field(1, Hei1 + 2), u"90"_qs);
+    QCOMPARE(h.form->records().field(1, Hei0), u"200"_qs);
+    QCOMPARE(h.form->records().field(1, Hei1 + 2), u"90"_qs);
     QCOMPARE(h.form->labStatusItogo->text(), u"Включено: 0 \r\nИсключено: 99"_qs);
     // The panel shows an empty record.
     QVERIFY(!h.form->chk());
@@ -129,15 +129,15 @@ void TestToolCommands::deleteAnswer()
     QVERIFY(!ini.hasKey(u"01", u"HEI3"));
     QVERIFY(!QFileInfo::exists(TestFolder::answerTextPath(h.folder, 1, 3)));
     QCOMPARE(h.form->eOtv[2]->text(), u"-"_qs);
-    QCOMPARE(h.form->field(1, Sootv), u"01NNNNNN"_qs);
-    QCOMPARE(h.form->field(1, Otv1 + 2), u"-"_qs);
-    QCOMPARE(h.form->field(1, Hei1 + 2), u"40"_qs);
+    QCOMPARE(h.form->records().field(1, Sootv), u"01NNNNNN"_qs);
+    QCOMPARE(h.form->records().field(1, Otv1 + 2), u"-"_qs);
+    QCOMPARE(h.form->records().field(1, Hei1 + 2), u"40"_qs);
     QCOMPARE(h.ctx.rec.heights[3], 40);
     QCOMPARE(h.ctx.rec.sootv, u"01NNNNNN"_qs);
     QVERIFY(h.form->labVoprCount->toolTip().contains(u"3  ->  Не установлено"_qs));
     // Marks, count and points stay.
-    QCOMPARE(h.form->field(1, Cnt), u"3"_qs);
-    QCOMPARE(h.form->field(1, Bls), u"5"_qs);
+    QCOMPARE(h.form->records().field(1, Cnt), u"3"_qs);
+    QCOMPARE(h.form->records().field(1, Bls), u"5"_qs);
     QVERIFY(h.clean());
 }
 
@@ -167,9 +167,9 @@ void TestToolCommands::switchStatus()
     QString statuses;
     const IniFile ini(h.folder + u"test.ini"_qs);
     for (int n = 1; n <= 6; ++n) {
-        statuses += h.form->field(n, Sts);
+        statuses += h.form->records().field(n, Sts);
         if (n <= 5)
-            QCOMPARE(ini.readString(TestFolder::section(n), u"STS"), h.form->field(n, Sts));
+            QCOMPARE(ini.readString(TestFolder::section(n), u"STS"), h.form->records().field(n, Sts));
     }
     QTEST(statuses, "statuses");
     QVERIFY(!ini.hasSection(u"06"));

@@ -9,6 +9,7 @@
 #include "BallsTableForm.h"
 #include "CommForm.h"
 #include "EditForm.h"
+#include "RecordClicks.h"
 #include "ImgForm.h"
 #include "PropsHarness.h"
 #include "SootvForm.h"
@@ -25,7 +26,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTreeWidget>
 
 class TestWholeScoring : public QObject
 {
@@ -63,7 +63,7 @@ void TestWholeScoring::openNewTest()
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     h->ctx.setTestFile(h->folder + u"test.ini"_qs);
     form->chooseTest();
-    QCOMPARE(form->rowCount(), 99);
+    QCOMPARE(form->records().rowCount(), 99);
     QCOMPARE(form->sbBalls->text(), u"Нет баллов"_qs);
 }
 
@@ -87,9 +87,7 @@ void TestWholeScoring::setPointsMode()
 
 void TestWholeScoring::selectRecord(int number, const QString &description)
 {
-    QTreeWidgetItem *item = form->ListView->topLevelItem(number - 1);
-    form->ListView->scrollToItem(item);
-    QTest::mouseClick(form->ListView->viewport(), Qt::LeftButton, {}, form->ListView->visualItemRect(item).center());
+    clickRecord(*form, number);
     QCOMPARE(h->ctx.record, number);
     h->ctx.rec.part = 0;
     QVERIFY(form->miniSave(160, description));

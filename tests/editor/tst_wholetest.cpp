@@ -5,6 +5,7 @@
 // then run through the tester's own run, judging and report code, which must score it as the
 // teacher meant, and `veritool check` must find nothing wrong in it.
 #include "EditForm.h"
+#include "RecordClicks.h"
 #include "Fixture.h"
 #include "NewTestForm.h"
 #include "RichForm.h"
@@ -29,10 +30,10 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -162,9 +163,7 @@ void TestWholeTest::writePart(QPushButton *button, const PartText &text)
 
 void TestWholeTest::writeTexts(int number, const PartText &question, const QList<PartText> &answers)
 {
-    QTreeWidgetItem *item = m_form->ListView->topLevelItem(number - 1);
-    m_form->ListView->scrollToItem(item);
-    QTest::mouseClick(m_form->ListView->viewport(), Qt::LeftButton, {}, m_form->ListView->visualItemRect(item).center());
+    clickRecord(*m_form, number);
     QCOMPARE(m_ctx->record, number);
     writePart(m_form->butVopr, question);
     QCOMPARE(m_form->MemoVopr->toPlainText(), question.description);
@@ -227,8 +226,7 @@ void TestWholeTest::buildRunAndCheck()
     savePanel(m_form->rbRadiobut, 2, {2}, 3, false);
 
     // 3. Matching: the list window would write two lines; each answer picks its line.
-    QTreeWidgetItem *row3 = m_form->ListView->topLevelItem(2);
-    QTest::mouseClick(m_form->ListView->viewport(), Qt::LeftButton, {}, m_form->ListView->visualItemRect(row3).center());
+    clickRecord(*m_form, 3);
     QTest::mouseClick(m_form->rbSootv, Qt::LeftButton);
     m_form->seCntOtv->setValue(2);
     QVERIFY(ChoiceListEdit::save(m_ctx->testFolder(), 3, QStringList{u"Берлин"_qs, u"Париж"_qs} + QStringList(14), true));
@@ -236,7 +234,7 @@ void TestWholeTest::buildRunAndCheck()
     writeTexts(3, {u"Сопоставьте страны и столицы"_qs, u"страны"_qs, {}, u"Страны и столицы"_qs},
                {{u"Франция"_qs, u"Франция"_qs, {}, u"Франция"_qs, {}, 1},
                 {u"Германия"_qs, {}, u"Германия"_qs, u"Германия"_qs, {}, 0}});
-    QCOMPARE(m_form->field(3, EditForm::fSootv), u"10NNNNNN"_qs);
+    QCOMPARE(m_form->records().field(3, RecordRows::Sootv), u"10NNNNNN"_qs);
     savePanel(m_form->rbSootv, 2, {}, 4, false);
 
     // 4. Typed text without check: no points, the question about it answered Yes.
@@ -246,8 +244,7 @@ void TestWholeTest::buildRunAndCheck()
     QCOMPARE(m_form->seBalls->value(), 0);
 
     // 5. Checked typed text: the list window would write the check word.
-    QTreeWidgetItem *row5 = m_form->ListView->topLevelItem(4);
-    QTest::mouseClick(m_form->ListView->viewport(), Qt::LeftButton, {}, m_form->ListView->visualItemRect(row5).center());
+    clickRecord(*m_form, 5);
     QTest::mouseClick(m_form->rbProvVvod, Qt::LeftButton);
     QVERIFY(ChoiceListEdit::save(m_ctx->testFolder(), 5, QStringList{u"Москва"_qs} + QStringList(15), false));
     m_ctx->rec.listLoaded = false;
