@@ -151,7 +151,7 @@ void StartForm::buildWindow()
     centre->addWidget(Image1);
     centre->addWidget(RxRes);
     root->addWidget(panCenter, 1);
-    setShrift();
+    applyResultFont();
 
     panBottom = new QFrame(this);
     panBottom->setFrameShape(QFrame::StyledPanel);
@@ -204,8 +204,8 @@ void StartForm::buildWindow()
     connect(comDir, &QComboBox::currentIndexChanged, this, &StartForm::categoryChosen);
     connect(comb, &QComboBox::currentIndexChanged, this, &StartForm::testChosen);
     connect(sbUser, &QPushButton::clicked, this, &StartForm::chooseName);
-    connect(sbHelp, &QPushButton::clicked, this, &StartForm::infoBox);
-    connect(sbExp, &QPushButton::clicked, this, &StartForm::exportButton);
+    connect(sbHelp, &QPushButton::clicked, this, &StartForm::showInformation);
+    connect(sbExp, &QPushButton::clicked, this, &StartForm::leaveExportMode);
     connect(Image1, &PictureBox::clicked, this, &StartForm::focusMain);
     connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(BitBtnMinim, &QPushButton::clicked, this, [this] {
@@ -224,7 +224,7 @@ void StartForm::buildWindow()
 
 // ---------------------------------------------------------------- start-up
 
-void StartForm::setCapt()
+void StartForm::showCaption()
 {
     QString caption = m_ctx.settings.ownCapt ? m_ctx.settings.capt
                                              : u"Veritor v2.13 Тестирование знаний"_qs;
@@ -233,7 +233,7 @@ void StartForm::setCapt()
     setWindowTitle(caption);
 }
 
-void StartForm::setShrift()
+void StartForm::applyResultFont()
 {
     // The window's own font, 0, 3 or 4 points larger.
     QFont f = font();
@@ -269,11 +269,11 @@ void StartForm::startUp(int pauseMs)
 
     s.setCaption(3, u"Чтение папки с тестами ("_qs
                         + (m_ctx.settings.selectDirTest ? u"выбранная)"_qs : u"локальная)"_qs));
-    setCapt();
+    showCaption();
     m_testForm->background()->pictures().build(m_ctx.programDir);
     if (m_ctx.identity.lay != 0)
         KeyboardLayout::activate(m_ctx.identity.lay == 1 ? KeyboardLayout::English : KeyboardLayout::Russian);
-    setShrift();
+    applyResultFont();
 
     m_startingUp = false;
     m_session.readDayCounter();
@@ -392,7 +392,7 @@ void StartForm::testChosen()
     }
     labTestNum->setText(u"Тест N "_qs + QString::number(index + 1));
     showPicture(m_session.properties().img);
-    decodeSaveType(m_session.properties().type);
+    applySaveType(m_session.properties().type);
     if (!(QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier))
         focusMain();
 }
@@ -412,7 +412,7 @@ void StartForm::showPicture(int type)
     Image1->setPicture(picture);
 }
 
-void StartForm::decodeSaveType(int code)
+void StartForm::applySaveType(int code)
 {
     // The session takes the type, and with it whether a save by hand is possible.
     m_session.setSaveType(code);
@@ -483,7 +483,7 @@ void StartForm::chooseName()
         setParticipant(p);
 }
 
-void StartForm::infoBox()
+void StartForm::showInformation()
 {
     if (!sbHelp->isVisible())
         return;
@@ -506,7 +506,7 @@ void StartForm::infoBox()
     focusMain();
 }
 
-void StartForm::testInfo()
+void StartForm::showTestInformation()
 {
     const bool chosen = !m_session.category().isEmpty() && !m_session.testFile().isEmpty();
     m_ctx.dialogs().information(u"Информация о выбранном тесте"_qs,
@@ -536,7 +536,7 @@ void StartForm::chooseSaveType()
             return;
     }
     if (const auto code = m_ctx.dialogs().chooseSaveType(m_session.saveType().code))
-        decodeSaveType(*code);
+        applySaveType(*code);
     focusMain();
 }
 
@@ -593,11 +593,11 @@ void StartForm::keyPressEvent(QKeyEvent *event)
         if (ctrl && butSave->isVisible() && butSave->isEnabled())
             messSave(Buttons::YesNo);
         return;
-    case Qt::Key_F1: infoBox(); return;
+    case Qt::Key_F1: showInformation(); return;
     case Qt::Key_F2: settingsCommand(); return;
     case Qt::Key_F3: if (shift) unblock(); return;
     case Qt::Key_F5: refreshResult(); return;
-    case Qt::Key_F6: testInfo(); return;
+    case Qt::Key_F6: showTestInformation(); return;
     case Qt::Key_F9:
         if (shift)
             chooseName();

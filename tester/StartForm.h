@@ -63,15 +63,15 @@ public:
     // --- Commands ---
     void startRequest();           // "Начать тест", F9
     void chooseName();             // "Выбрать", Shift+F9
-    void infoBox();                // F1
-    void testInfo();               // F6
+    void showInformation();        // F1
+    void showTestInformation();    // F6
     void unblock();                // Shift+F3
     void chooseSaveType();         // the save-type button
     void toggleFullScreen();       // F11
     void showSplash();             // F12
     void refreshResult();          // F5
     void settingsCommand();        // F2 (StartFormSettings.cpp)
-    void exportButton();           // sbExp
+    void leaveExportMode();        // sbExp
     // Whether Shift was held when the program started (read when the window is made).
     void setShiftAtStart(bool held) { m_shiftAtStart = held; }
 
@@ -83,10 +83,11 @@ public:
     QString journalPath() const { return m_session.journalPath(); }
 
     // --- Results store ---
-    // MessSave: asks whether to save the result shown; Yes saves.
+    // Asks whether to save the result shown; Yes saves.
     Answer messSave(Buttons buttons);
-    // True when the caller must drop its action (the save question was cancelled).
-    bool provMessSaveOnCanc();
+    // Asks the save question while a result waits to be saved by hand; true when it was
+    // cancelled and the caller must drop its action.
+    bool saveQuestionCancelled();
 
     // --- State, for the other windows and for tests ---
     const Participants::Participant &participant() const { return m_session.participant(); }
@@ -145,13 +146,16 @@ protected:
 
 private:
     void buildWindow();
-    void setCapt();
-    void setShrift();
+    // The window's title: the supervisor's own, or the program's with its web page.
+    void showCaption();
+    // The result text's font: the window's own, 0, 3 or 4 points larger.
+    void applyResultFont();
     void applyBounds();
     // The picture of IMG `type`, or of no test chosen (standard with own splash, else built-in).
     static constexpr int kNoneChosen = -1000;
     void showPicture(int type);
-    void decodeSaveType(int code);
+    // The save type for the next run, on the session and the save-type button.
+    void applySaveType(int code);
     void resetSaveTypeButton();
     void focusMain();
     void scrollResult(int lines, bool pages);
@@ -161,7 +165,9 @@ private:
     void enterExportMode();
 
     // StartFormRun.cpp
-    bool checkStart();
+    // The checks before the confirmation: the button, the unsaved result, the view, then the
+    // session's checks, each refusal with its message and focus.
+    bool startChecksPass();
     void beginRun();
     void runFinished();
     // Hands the result to the session and shows what came of it: the save button, the short

@@ -96,7 +96,7 @@ void StartForm::resumeJournal(RunJournal journal)
         comb->setCurrentIndex(comb->count() - 1);
         m_session.chooseOutside(journal.category, journal.testFolder, journal.testTitle);
     }
-    decodeSaveType(journal.saveType);
+    applySaveType(journal.saveType);
     setParticipant({journal.participantName, journal.participantGroup});
     setVisTest(false);
 

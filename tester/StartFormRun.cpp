@@ -13,11 +13,11 @@
 #include <QStackedLayout>
 #include <QTextEdit>
 
-bool StartForm::checkStart()
+bool StartForm::startChecksPass()
 {
     if (!BitBtnOK->isEnabled())
         return false;
-    if (provMessSaveOnCanc())
+    if (saveQuestionCancelled())
         return false;
     if (setVisTest(true))
         return false;
@@ -54,7 +54,7 @@ bool StartForm::checkStart()
 
 void StartForm::startRequest()
 {
-    if (!checkStart())
+    if (!startChecksPass())
         return;
     if (m_ctx.dialogs().question(QString(), m_session.confirmationText(), Buttons::YesNo, Icon::Question)
         != Answer::Yes)
@@ -136,7 +136,7 @@ Answer StartForm::messSave(Buttons buttons)
     return a;
 }
 
-bool StartForm::provMessSaveOnCanc()
+bool StartForm::saveQuestionCancelled()
 {
     if (resultUnsaved())
         return messSave(Buttons::YesNoCancel) == Answer::Cancel;

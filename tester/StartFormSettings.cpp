@@ -18,11 +18,11 @@ void StartForm::makeSettingsForm()
 {
     m_settingsForm = new SettingsForm(m_ctx, m_testForm->background()->pictures(), this);
     m_settingsForm->mainSaved = [this] {
-        setShrift();
+        applyResultFont();
         sbHelp->setVisible(m_ctx.settings.blSsyl > 0);
         butTypeTesta->setVisible(m_ctx.settings.bType > 0 && m_choosing);
         m_nameForm->setEntryMode(m_ctx.settings.user);
-        setCapt();
+        showCaption();
         applyExamWindow();
     };
     m_settingsForm->dayCounterStale = [this] { m_session.readDayCounter(); };
@@ -46,7 +46,7 @@ void StartForm::enterExportMode()
     m_settingsForm->refreshPersonal();
 }
 
-void StartForm::exportButton()
+void StartForm::leaveExportMode()
 {
     if (!m_ctx.exportMode) {
         sbExp->hide();
@@ -65,7 +65,7 @@ void StartForm::settingsCommand()
         && !m_ctx.dialogs().adminPassword(u"Вход в настройки"_qs,
                                           [this](const QString &entry) { return m_ctx.adminPasswordMatches(entry); }))
         return;
-    if (provMessSaveOnCanc())
+    if (saveQuestionCancelled())
         return;
     const QString testsDir = m_ctx.settings.testsDir;
     const QString groupsDir = m_ctx.settings.groupsDir;
