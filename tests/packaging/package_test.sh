@@ -65,7 +65,7 @@ done
 
 # Debian's own checks of the package: no error may remain (warnings are printed).
 if command -v lintian >/dev/null; then
-  lintian --no-tag-display-limit "$deb" > "$work/lintian.out" 2>&1 || true
+  lintian --tag-display-limit 0 "$deb" > "$work/lintian.out" 2>&1 || true
   cat "$work/lintian.out"
   if grep -q '^E: ' "$work/lintian.out"; then
     fail "lintian reports errors: $(grep '^E: ' "$work/lintian.out" | head -5)"
@@ -78,7 +78,8 @@ fi
 for program in veritor vericraft veritally verilook veritool; do
   QT_QPA_PLATFORM=offscreen "$root/usr/bin/$program" --version > "$work/version.out" 2>&1 \
     || fail "$program --version failed: $(head -3 "$work/version.out")"
-  grep -q "$(dpkg-deb -f "$deb" Version)" "$work/version.out" \
+  version=$(dpkg-deb -f "$deb" Version)
+  grep -q "${version%-*}" "$work/version.out" \
     || fail "$program --version does not name the version: $(head -3 "$work/version.out")"
   QT_QPA_PLATFORM=offscreen "$root/usr/bin/$program" --help > "$work/help.out" 2>&1 \
     || fail "$program --help failed: $(head -3 "$work/help.out")"
