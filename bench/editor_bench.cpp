@@ -49,7 +49,7 @@ void BM_OpenTestOf99FullRecords(benchmark::State &state)
     EditForm form(ctx);
     ctx.setTestFile(makeTest(dir));
     for (auto _ : state) {
-        form.chooseTest();
+        form.openTest();
         benchmark::DoNotOptimize(form.records().rowCount());
     }
 }
@@ -62,7 +62,7 @@ void BM_SaveRecord(benchmark::State &state)
     EditorContext ctx(dir.path() + u'/', services.services());
     EditForm form(ctx);
     ctx.setTestFile(makeTest(dir));
-    form.chooseTest();
+    form.openTest();
     form.loadRecord(50);
     int i = 0;
     for (auto _ : state) {
@@ -84,7 +84,7 @@ void BM_SwitchStatusOf99Records(benchmark::State &state)
     EditorContext ctx(dir.path() + u'/', services.services());
     EditForm form(ctx);
     ctx.setTestFile(makeTest(dir));
-    form.chooseTest();
+    form.openTest();
     form.sbSelectAll->click();
     bool on = false;
     for (auto _ : state) {

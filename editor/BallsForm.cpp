@@ -162,7 +162,7 @@ void BallsForm::preview()
         return;
     }
     if (!p->refusal.isEmpty()) {
-        m_ctx.inf(p->refusal);
+        m_ctx.inform(p->refusal);
         return;
     }
     m_ctx.dialogs().messageWindow(p->caption, p->text);
@@ -174,7 +174,7 @@ void BallsForm::save()
     ResultTexts values = shownValues();
     const PointsEdit::Verdict verdict = PointsEdit::check(mode, PointsEdit::normalMode(m_ctx.balls), values, m_stored);
     if (verdict.kind != PointsEdit::Verdict::Ask) {
-        m_ctx.inf(verdict.message);
+        m_ctx.inform(verdict.message);
         return;
     }
     if (m_ctx.dialogs().question(u"Сохранить"_qs, verdict.message) != Answer::Yes)
@@ -184,7 +184,7 @@ void BallsForm::save()
                           m_stored, &error)) {
         // The mode in memory follows what the file holds, whichever write failed.
         m_ctx.balls = TestFolder::readProperties(m_ctx.testFolder(), Reading::Editor).balls;
-        m_ctx.inf(u"Ошибка сохранения изменений!\r\n"_qs + error);
+        m_ctx.inform(u"Ошибка сохранения изменений!\r\n"_qs + error);
         return;
     }
     m_ctx.balls = mode;

@@ -101,7 +101,7 @@ void BallsTableForm::importPoints()
     if (number == 0)
         return;
     setValues(AnswerPoints::read(m_ctx.testFolder(), number));
-    m_ctx.inf(AnswerPoints::importedMessage(number));
+    m_ctx.inform(AnswerPoints::importedMessage(number));
 }
 
 void BallsTableForm::save()
@@ -110,7 +110,7 @@ void BallsTableForm::save()
     AnswerPoints::clamp(v);
     const int correct = AnswerPoints::singleMax(v);
     if (correct == 0) {
-        m_ctx.inf(QString::fromUtf16(AnswerPoints::kNoMaximum));
+        m_ctx.inform(QString::fromUtf16(AnswerPoints::kNoMaximum));
         return;
     }
     if (m_ctx.dialogs().question(u"Сохранить"_qs, AnswerPoints::saveQuestion(correct)) != Answer::Yes)
@@ -123,7 +123,7 @@ BallsTableForm::Outcome BallsTableForm::edit(EditorContext &ctx, AnswerKind kind
 {
     const QString refusal = AnswerPoints::openRefusal(kind);
     if (!refusal.isEmpty()) {
-        ctx.inf(refusal);
+        ctx.inform(refusal);
         return Outcome::Refused;
     }
     if (std::clamp(points, -1, 100) != -1)
@@ -142,9 +142,9 @@ BallsTableForm::Outcome BallsTableForm::edit(EditorContext &ctx, AnswerKind kind
     QString error;
     if (!AnswerPoints::save(ctx.testFolder(), ctx.record, ctx.rec.points.points, &error)) {
         ctx.rec.points = before;
-        ctx.inf(u"Ошибка сохранения изменений!\r\n"_qs + error);
+        ctx.inform(u"Ошибка сохранения изменений!\r\n"_qs + error);
         return Outcome::Closed;
     }
-    ctx.inf(QString::fromUtf16(AnswerPoints::kSaved));
+    ctx.inform(QString::fromUtf16(AnswerPoints::kSaved));
     return Outcome::Saved;
 }

@@ -140,7 +140,7 @@ void BankForm::importBank()
     if (category.isEmpty())
         return;
     if (!isCategory(ctx.testsDir, category)) {
-        ctx.inf(u"Выберите папку категории в папке тестов:\r\n"_qs + ctx.testsDir);
+        ctx.inform(u"Выберите папку категории в папке тестов:\r\n"_qs + ctx.testsDir);
         return;
     }
     QString name;
@@ -180,14 +180,14 @@ void BankForm::importBank()
         return;
     ctx.catalogueStale = true;
     ctx.setTestFile(TestFolder::filePath(s.tests[0].folder, TestFolder::kTestIni));
-    m_form.chooseTest();
+    m_form.openTest();
 }
 
 void BankForm::exportTest()
 {
     EditorContext &ctx = m_form.context();
     if (ctx.testFolder().isEmpty()) {
-        ctx.inf(u"Сначала выберите тест: кнопка «Выбрать или создать тест»."_qs);
+        ctx.inform(u"Сначала выберите тест: кнопка «Выбрать или создать тест»."_qs);
         return;
     }
     Dialogs &dialogs = ctx.dialogs();

@@ -117,7 +117,7 @@ void CommForm::preview()
 void CommForm::copyMark()
 {
     QApplication::clipboard()->setText(QString(TestPropsEdit::kLineMark));
-    m_ctx.zv5(true);
+    m_ctx.playSaveSound();
 }
 
 bool CommForm::edit(EditorContext &ctx, QWidget *parent)

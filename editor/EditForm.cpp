@@ -36,10 +36,10 @@ EditForm::EditForm(EditorContext &ctx, QWidget *parent) : QWidget(parent), m_ctx
     m_ctx.balls = 0;
     buildWindow();
     installKeys();
-    setGlyph();
-    setImg();
-    setTypeTest();
-    setRazbLabel();
+    showPointsMode();
+    showTestPicture();
+    showSaveType();
+    showAnalysisType();
     m_chooser = new NewTestForm(ctx, this);
     WindowPlace::centre(this);
 }
@@ -58,24 +58,24 @@ QList<int> EditForm::selectedRecords() const
     return numbers;
 }
 
-void EditForm::newList()
+void EditForm::resetTable()
 {
     m_records->fillDefaults();
-    updLabStat();
+    updateStatusCount();
 }
 
-bool EditForm::readTestInTable(const QString &path)
+bool EditForm::readTable(const QString &path)
 {
     m_records->read(path);
-    updLabStat();
+    updateStatusCount();
     if (m_records->rowCount() != RecordRows::kRecords) {
-        m_ctx.inf(u"Ошибка! Число строк в таблице не равно 99!"_qs);
+        m_ctx.inform(u"Ошибка! Число строк в таблице не равно 99!"_qs);
         return false;
     }
     return true;
 }
 
-void EditForm::updLabStat()
+void EditForm::updateStatusCount()
 {
     labStatusItogo->setText(RecordRows::statusText(m_records->statusCount()));
 }
@@ -106,7 +106,7 @@ void EditForm::rowSelected()
         loadRecord(number);
 }
 
-void EditForm::refrVopr()
+void EditForm::reselectRecord()
 {
     const QModelIndex index = m_records->recordIndex(m_ctx.record);
     if (!index.isValid())
@@ -117,27 +117,27 @@ void EditForm::refrVopr()
     loadRecord(m_ctx.record);
 }
 
-bool EditForm::provvvv(bool recordNeeded)
+bool EditForm::checkTestOpen(bool recordNeeded)
 {
     if (eTestDescript->text().isEmpty() || m_ctx.testFile().isEmpty()) {
-        m_ctx.inf(u"Ошибка! Отсутствует описание или название файла!"_qs);
+        m_ctx.inform(u"Ошибка! Отсутствует описание или название файла!"_qs);
         return false;
     }
     if (recordNeeded && (m_ctx.record < 1 || m_ctx.record > 99)) {
-        m_ctx.inf(u"Ошибка строчки в таблице! Должна быть от 1 до 99! :-)"_qs);
+        m_ctx.inform(u"Ошибка строчки в таблице! Должна быть от 1 до 99! :-)"_qs);
         return false;
     }
     return true;
 }
 
-bool EditForm::getSh() const
+bool EditForm::shiftHeld() const
 {
     return m_clickShift || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
 }
 
 // --- Opening a test ---
 
-void EditForm::chooseTest()
+void EditForm::openTest()
 {
     m_records->clear();
     gbOtvet->hide();
@@ -150,10 +150,10 @@ void EditForm::chooseTest()
     m_ctx.type = ini.readInt(u"AAA", u"TYPE", 0);
     m_ctx.dopinf = ini.readBool(u"AAA", u"DOPINF", false);
     showProperties();
-    provvvv(false);
-    readTestInTable(m_ctx.testFile());
+    checkTestOpen(false);
+    readTable(m_ctx.testFile());
     seRazbTest->setValue(qBound(0, m_ctx.razb, 3));
-    setRazbLabel();
+    showAnalysisType();
 }
 
 void EditForm::showProperties()
@@ -162,19 +162,19 @@ void EditForm::showProperties()
     eTestName->setCursorPosition(eTestName->text().size());
     eTestDescript->setText(m_ctx.description);
     eTestDescript->setCursorPosition(0);
-    commToMemo();
+    showComment();
     cbDopInf->setChecked(m_ctx.dopinf);
-    setImg();
-    setTypeTest();
-    setGlyph();
+    showTestPicture();
+    showSaveType();
+    showPointsMode();
 }
 
-void EditForm::commToMemo()
+void EditForm::showComment()
 {
     memComm->setPlainText(TestFolder::convertLineMarks(m_ctx.comment).replace(u"\r\n"_qs, u"\n"_qs));
 }
 
-void EditForm::setImg()
+void EditForm::showTestPicture()
 {
     int type = m_ctx.img;
     QString file;
@@ -196,7 +196,7 @@ void EditForm::setImg()
     img->setPixmap(picture);
 }
 
-void EditForm::setTypeTest()
+void EditForm::showSaveType()
 {
     const QString caption = SaveType::shortCaption(m_ctx.type >= 0 && m_ctx.type <= 9 ? m_ctx.type : 0);
     butTypeTesta->setText(caption);
@@ -204,7 +204,7 @@ void EditForm::setTypeTest()
     butTypeTesta->setMinimumWidth(std::max(150, butTypeTesta->fontMetrics().horizontalAdvance(caption) + 16));
 }
 
-void EditForm::setRazbLabel()
+void EditForm::showAnalysisType()
 {
     static const char16_t *const names[] = {u"Нет разбора", u"Неполный разбор", u"Полный разбор",
                                             u"Подробный разбор"};
@@ -214,7 +214,7 @@ void EditForm::setRazbLabel()
     seRazbTest->setStyleSheet(value != m_ctx.razb ? u"QSpinBox { background: white; }"_qs : QString());
 }
 
-void EditForm::setGlyph()
+void EditForm::showPointsMode()
 {
     const int mode = m_ctx.balls >= 0 && m_ctx.balls <= 2 ? m_ctx.balls : 0;
     static const char16_t *const captions[] = {u"Нет баллов", u"Оценка", u"Сумма баллов"};
@@ -226,7 +226,7 @@ void EditForm::setGlyph()
 void EditForm::activated()
 {
     if (m_ctx.testsDirFailed) {
-        m_ctx.inf(u"Ошибка создания директории для тестов!\r\nПриложение будет закрыто."_qs);
+        m_ctx.inform(u"Ошибка создания директории для тестов!\r\nПриложение будет закрыто."_qs);
         m_ctx.testsDirFailed = false;
         QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
         return;
@@ -270,7 +270,7 @@ bool EditForm::eventFilter(QObject *watched, QEvent *e)
         m_clickShift = false;
     if (e->type() == QEvent::MouseButtonDblClick) {
         if (watched == labStatusItogo) {
-            m_ctx.inf(labStatusItogo->text());
+            m_ctx.inform(labStatusItogo->text());
             return true;
         }
         if (watched == labVoprCount) {
@@ -316,12 +316,12 @@ void EditForm::openChooser()
 {
     const int result = m_chooser->exec();
     if (result == NewTestForm::OpenTest)
-        chooseTest();
+        openTest();
     else if (result == NewTestForm::CreateTest)
         newTest();
 }
 
-QString EditForm::smenTestDescr(const QString &current)
+QString EditForm::askDescription(const QString &current)
 {
     const std::optional<QString> entry = m_ctx.dialogs().inputText(
         QString::fromUtf16(TestCreation::kDescriptionCaption), QString::fromUtf16(TestCreation::kDescriptionPrompt),
@@ -329,7 +329,7 @@ QString EditForm::smenTestDescr(const QString &current)
     return entry ? TestCreation::cleanDescription(*entry) : current;
 }
 
-bool EditForm::createNewTest(const QString &description)
+bool EditForm::createTestInCategory(const QString &description)
 {
     const std::optional<QString> entry = m_ctx.dialogs().inputText(
         QString::fromUtf16(TestCreation::kFolderCaption), QString::fromUtf16(TestCreation::kFolderPrompt),
@@ -338,7 +338,7 @@ bool EditForm::createNewTest(const QString &description)
         return false;
     const TestCreation::Result r = TestCreation::createTest(m_ctx.categoryFolder, description, *entry);
     if (!r.message.isEmpty())
-        m_ctx.inf(r.message);
+        m_ctx.inform(r.message);
     if (!r.ok)
         return false;
     m_ctx.setTestFile(r.path);
@@ -348,9 +348,9 @@ bool EditForm::createNewTest(const QString &description)
 
 void EditForm::newTest()
 {
-    const QString description = smenTestDescr(QString());
-    if (description.isEmpty() || !createNewTest(description)) {
-        m_ctx.inf(QString::fromUtf16(TestCreation::kNotCreated));
+    const QString description = askDescription(QString());
+    if (description.isEmpty() || !createTestInCategory(description)) {
+        m_ctx.inform(QString::fromUtf16(TestCreation::kNotCreated));
         return;
     }
     m_ctx.description = description;
@@ -363,7 +363,7 @@ void EditForm::newTest()
     m_ctx.type = 0;
     showProperties();
     seRazbTest->setValue(0);
-    setRazbLabel();
-    m_ctx.inf(u"Новый тест создан. Имя файла теста: \r\n"_qs + m_ctx.testFile());
-    newList();
+    showAnalysisType();
+    m_ctx.inform(u"Новый тест создан. Имя файла теста: \r\n"_qs + m_ctx.testFile());
+    resetTable();
 }

@@ -39,45 +39,45 @@ public:
     // Numbers (1..99) of the selected rows, in table order.
     QList<int> selectedRecords() const;
 
-    // NewList: the table reset to 99 rows of defaults; refreshes the status counter.
-    void newList();
-    // ReadTestInTable: fills the table from a test.ini; false when the table is not 99 rows.
-    bool readTestInTable(const QString &path);
-    // ChooseTest: opens the test whose test.ini is the context's open test file.
-    void chooseTest();
-    // RefrVopr: selects the current record's row again, which reloads the editor panel.
-    void refrVopr();
-    // UpdLabStat: the status counter "Включено: .. Исключено: ..".
-    void updLabStat();
-    // Provvvv: the open-test check before a command; shows its message and returns false.
-    bool provvvv(bool recordNeeded);
-    // GetSh: a Shift key was held for the click being handled (or is held right now).
-    bool getSh() const;
+    // The table reset to 99 rows of absent records (a new test); refreshes the status counter.
+    void resetTable();
+    // Fills the table from a test.ini; false when the table is not 99 rows.
+    bool readTable(const QString &path);
+    // Opens the test whose test.ini is the context's open test file.
+    void openTest();
+    // Selects the current record's row again, alone, and reloads the editor panel from it.
+    void reselectRecord();
+    // The status counter "Включено: .. Исключено: ..".
+    void updateStatusCount();
+    // The open-test check before a command; shows its message and returns false.
+    bool checkTestOpen(bool recordNeeded);
+    // A Shift key was held for the click being handled (or is held right now).
+    bool shiftHeld() const;
 
     // --- Commands of the window ---
     void openChooser();   // "Выбрать или создать тест"
     void newTest();       // after the chooser asked for a new test in its category
     void showAbout();     // F1, sbHelp
-    // SmenTestDescr: the description prompt; the entry trimmed and cut to 80, or `current`.
-    QString smenTestDescr(const QString &current);
-    // CreateNewTest: asks for the folder name and creates the test in the chosen category.
-    bool createNewTest(const QString &description);
+    // The description prompt; the entry trimmed and cut to 80, or `current`.
+    QString askDescription(const QString &current);
+    // Asks for the folder name and creates the test in the chosen category.
+    bool createTestInCategory(const QString &description);
 
     // --- The editor panel ---
     // Loads record `number` from its row into the panel (what selecting the row does).
     void loadRecord(int number);
     bool panelVisible() const;
-    // CHK: some answer kind is selected.
-    bool chk() const;
+    // Some answer kind is selected.
+    bool kindChosen() const;
     AnswerKind kind() const;
     void setKind(AnswerKind kind);
-    // SetStrSootv: reads the current record's matching list and STVORIG from app.ini.
-    void setStrSootv();
-    // SetHintSootv: the matching summary in the hint of "Ответов: "; with `validate`, true when
+    // Reads the current record's matching list and STVORIG from app.ini.
+    void loadMatchingList();
+    // The matching summary in the hint of "Ответов: "; with `validate`, true when
     // the matching string fits the list and the answer count.
-    bool setHintSootv(bool validate);
-    // ProvRedOtv: whether part `part` may be edited (0 the question, k answer k).
-    bool provRedOtv(int part);
+    bool updateMatchingHint(bool validate);
+    // Whether part `part` may be edited (0 the question, k answer k); says why not.
+    bool partEditable(int part);
     // The ">>" buttons: opens part `part` in the rich-text editor (Shift+click on an answer
     // deletes that answer's data instead).
     void editPart(int part);
@@ -86,13 +86,13 @@ public:
     QString partDescription(int part) const;
     int partHeight(int part) const;
 
-    // MiniSav, called by the rich-text editor after it has written the part's RTF file.
+    // Called by the rich-text editor after it has written the part's RTF file.
     // Part = context().rec.part (0 the question, k answer k). `height` 0 means unchanged, an
     // empty `description` means unchanged. When context().rec.matchingChanged is set (an
     // answer's matching line was changed; rec.sootv already holds it), SOOTV is written too.
     // Writes VPR/OTVk, HEIp and SOOTV to test.ini, puts them into the table row, the panel and
     // the working state. False when the write failed (the caller reports it).
-    bool miniSave(int height, const QString &description);
+    bool savePart(int height, const QString &description);
 
     // "Сохранить" (Ctrl+S): the checks, the question, the write of STS CNT FLG RES SOOTV BLS.
     // True when the record was written.
@@ -186,11 +186,11 @@ private:
     void activated();
     void rowSelected();
     void showProperties();
-    void commToMemo();
-    void setImg();
-    void setTypeTest();
-    void setRazbLabel();
-    void setGlyph();
+    void showComment();
+    void showTestPicture();
+    void showSaveType();
+    void showAnalysisType();
+    void showPointsMode();
     void selectAllRows(bool select);
 
     // EditFormPanel.cpp

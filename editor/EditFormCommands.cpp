@@ -18,13 +18,13 @@
 
 // ">>>" and ">>": the part, its description and height are ready (EditForm::editPart has
 // checked them and set context().rec.part); the rich-text editor shows them modally and
-// hands its changes back through miniSave().
+// hands its changes back through savePart().
 void EditForm::openRichEditor(int part)
 {
     // Made on first use and kept for the run.
     auto *rich = findChild<RichForm *>();
     if (!rich)
-        rich = new RichForm(m_ctx, [this](int height, const QString &d) { return miniSave(height, d); }, this);
+        rich = new RichForm(m_ctx, [this](int height, const QString &d) { return savePart(height, d); }, this);
     rich->onImport = [this, rich](const QString &status) { ToolCommands::import(*this, *rich, status); };
     rich->edit(part, partDescription(part), kind());
 }
@@ -57,7 +57,7 @@ void EditForm::switchStatus(bool on)
 void EditForm::editMatchingList()
 {
     if (!m_ctx.rec.listLoaded)
-        setStrSootv();
+        loadMatchingList();
     SootvForm::edit(m_ctx, kind() == AnswerKind::Z, this);
 }
 
@@ -72,7 +72,7 @@ void EditForm::editPointsTable()
 void EditForm::editPointsMode()
 {
     if (BallsForm::edit(m_ctx, this))
-        setGlyph();
+        showPointsMode();
 }
 
 // "Быстрый ввод".
@@ -86,24 +86,24 @@ void EditForm::changeDescription()
 {
     if (!PropsCommands::testFileExists(m_ctx))
         return;
-    const auto done = PropsCommands::changeDescription(m_ctx, smenTestDescr(m_ctx.description));
+    const auto done = PropsCommands::changeDescription(m_ctx, askDescription(m_ctx.description));
     if (done != PropsCommands::Description::Unchanged)
         eTestDescript->setText(m_ctx.description);
-    if (done == PropsCommands::Description::Reopen && provvvv(false))
-        readTestInTable(m_ctx.testFile());
+    if (done == PropsCommands::Description::Reopen && checkTestOpen(false))
+        readTable(m_ctx.testFile());
 }
 
 void EditForm::changeComment()
 {
     if (CommForm::edit(m_ctx, this))
-        commToMemo();
+        showComment();
 }
 
 void EditForm::saveAnalysisType()
 {
     if (PropsCommands::saveAnalysisType(m_ctx, seRazbTest->value()))
         seRazbTest->setValue(m_ctx.razb);
-    setRazbLabel();
+    showAnalysisType();
 }
 
 void EditForm::toggleDopInf()
@@ -117,11 +117,11 @@ void EditForm::changePicture()
     if (!PropsCommands::testFileExists(m_ctx))
         return;
     ImgForm::edit(m_ctx, this);
-    setImg();
+    showTestPicture();
 }
 
 void EditForm::changeSaveType()
 {
     if (PropsCommands::changeSaveType(m_ctx))
-        setTypeTest();
+        showSaveType();
 }

@@ -382,7 +382,7 @@ void EditForm::connectControls()
     connect(sbImg, &QPushButton::clicked, this, &EditForm::changePicture);
     connect(sbSohrTypRes, &QPushButton::clicked, this, &EditForm::saveAnalysisType);
     connect(butTypeTesta, &QPushButton::clicked, this, &EditForm::changeSaveType);
-    connect(seRazbTest, &QSpinBox::valueChanged, this, &EditForm::setRazbLabel);
+    connect(seRazbTest, &QSpinBox::valueChanged, this, &EditForm::showAnalysisType);
 
     connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this, &EditForm::rowSelected);
     connect(sbSelectAll, &QPushButton::clicked, this, [this] { selectAllRows(true); });
@@ -391,11 +391,11 @@ void EditForm::connectControls()
     connect(sbStatusOff, &QPushButton::clicked, this, [this] { switchStatus(false); });
     connect(cbHints, &QCheckBox::toggled, this, [this](bool on) {
         applyHints(on);
-        m_ctx.zv5(false);
+        m_ctx.playSelectSound();
     });
     connect(cbFont, &QCheckBox::toggled, this, [this](bool on) {
         m_ctx.fontOn = on;
-        m_ctx.zv5(false);
+        m_ctx.playSelectSound();
     });
     connect(sbMinim, &QPushButton::clicked, this, &QWidget::showMinimized);
     connect(sbClose, &QPushButton::clicked, this, &QWidget::close);
@@ -411,7 +411,7 @@ void EditForm::connectControls()
     for (int k = 0; k < 8; ++k)
         connect(butOtv[k], &QPushButton::clicked, this, [this, k] { editPart(k + 1); });
     for (int i = 0; i < 3; ++i)
-        connect(sbcnt[i], &QPushButton::clicked, this, [this, i] { favouriteCount(i, getSh()); });
+        connect(sbcnt[i], &QPushButton::clicked, this, [this, i] { favouriteCount(i, shiftHeld()); });
     connect(sbApply, &QPushButton::clicked, this, &EditForm::saveRecord);
     connect(sbCancel, &QPushButton::clicked, this, &EditForm::reloadRecord);
     connect(sbDelVopr, &QPushButton::clicked, this, &EditForm::deleteRecord);

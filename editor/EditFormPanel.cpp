@@ -23,7 +23,7 @@ bool EditForm::panelVisible() const
     return gbOtvet->isVisible();
 }
 
-bool EditForm::chk() const
+bool EditForm::kindChosen() const
 {
     return kind() != AnswerKind::None;
 }
@@ -111,7 +111,7 @@ void EditForm::countChanged()
 
 void EditForm::kindChanged()
 {
-    setHintSootv(false);
+    updateMatchingHint(false);
     const AnswerKind k = kind();
     sbNastrSootv->setVisible(k == AnswerKind::S || k == AnswerKind::Z);
     sbBallsTable->setVisible(seBalls->value() == -1);
@@ -132,12 +132,12 @@ void EditForm::pointsChanged()
     sbBallsTable->setVisible(seBalls->value() < 0);
 }
 
-void EditForm::setStrSootv()
+void EditForm::loadMatchingList()
 {
     m_ctx.rec.loadList(m_ctx.testFolder(), m_ctx.record);
 }
 
-bool EditForm::setHintSootv(bool validate)
+bool EditForm::updateMatchingHint(bool validate)
 {
     if (kind() != AnswerKind::S) {
         m_hintVoprCount.clear();
@@ -153,20 +153,20 @@ bool EditForm::setHintSootv(bool validate)
 
 void EditForm::showMatchingSummaryBox()
 {
-    m_ctx.inf(RecordChecks::matchingHintMessage(m_hintVoprCount));
+    m_ctx.inform(RecordChecks::matchingHintMessage(m_hintVoprCount));
 }
 
-bool EditForm::provRedOtv(int part)
+bool EditForm::partEditable(int part)
 {
     const AnswerKind k = kind();
     if (part >= 2 && (k == AnswerKind::V || k == AnswerKind::Z)) {
-        m_ctx.inf(u"\"Быстрый ввод\" не используется для типа \"Ввод с клавиатуры\"."_qs);
+        m_ctx.inform(u"\"Быстрый ввод\" не используется для типа \"Ввод с клавиатуры\"."_qs);
         return false;
     }
     if (part <= 0)
         return true;
     if (MemoVopr->toPlainText().size() <= 2) {
-        m_ctx.inf(u"Длина описания вопроса не может быть меньше 3-х симв. Введите вопрос."_qs);
+        m_ctx.inform(u"Длина описания вопроса не может быть меньше 3-х симв. Введите вопрос."_qs);
         return false;
     }
     return true;
@@ -174,18 +174,18 @@ bool EditForm::provRedOtv(int part)
 
 void EditForm::editPart(int part)
 {
-    if (part > 0 && getSh()) {
+    if (part > 0 && shiftHeld()) {
         deleteAnswerData(part);
         return;
     }
-    if (!provRedOtv(part))
+    if (!partEditable(part))
         return;
     if (part > 0 && kind() == AnswerKind::S) {
         if (!m_ctx.rec.listLoaded)
-            setStrSootv();
+            loadMatchingList();
         const int filled = RecordChecks::filledLines(m_ctx.rec.list);
         if (filled < 2) {
-            m_ctx.inf(u"В списке соответствий должно быть от 2 до 16 строк\r\nНайдено: "_qs + QString::number(filled)
+            m_ctx.inform(u"В списке соответствий должно быть от 2 до 16 строк\r\nНайдено: "_qs + QString::number(filled)
                       + u". Настройте список"_qs);
             return;
         }
@@ -206,7 +206,7 @@ int EditForm::partHeight(int part) const
     return h < 12 || h > 500 ? (part == 0 ? 160 : 40) : h;
 }
 
-bool EditForm::miniSave(int height, const QString &description)
+bool EditForm::savePart(int height, const QString &description)
 {
     const int part = m_ctx.rec.part;
     if (part < 0 || part > 8)
@@ -235,7 +235,7 @@ bool EditForm::miniSave(int height, const QString &description)
         }
         if (matching) {
             m_records->setField(m_ctx.record, RecordRows::Sootv, m_ctx.rec.sootv);
-            setHintSootv(false);
+            updateMatchingHint(false);
         }
     }
     m_ctx.rec.matchingChanged = false;
@@ -263,35 +263,35 @@ bool EditForm::saveRecord()
     const RecordChecks::Context checks{m_ctx.testFile(), m_ctx.testFolder(), eTestDescript->text(), m_ctx.record,
                                        m_ctx.balls};
     const RecordChecks::Checked result =
-        RecordChecks::check(panel, m_ctx.rec, checks, [this](const QString &question) { return m_ctx.vopr(question); });
+        RecordChecks::check(panel, m_ctx.rec, checks, [this](const QString &question) { return m_ctx.confirm(question); });
     // What the checks changed shows in the panel, whatever the outcome.
     seBalls->setValue(panel.points);
     cbVoprStatus->setChecked(panel.status);
     MemoVopr->setPlainText(panel.vpr);
     if (!result.keys) {
         if (!result.refusal.isEmpty())
-            m_ctx.inf(result.refusal);
+            m_ctx.inform(result.refusal);
         return false;
     }
-    if (!m_ctx.vopr(RecordChecks::saveQuestion(m_ctx.record)))
+    if (!m_ctx.confirm(RecordChecks::saveQuestion(m_ctx.record)))
         return false;
 
     const QuestionRecord &keys = *result.keys;
     const bool ok = TestFolder::writeRecordKeys(m_ctx.testFolder(), keys);
     if (ok) {
         m_records->setKeys(keys);
-        m_ctx.inf(u"Изменения сохранены"_qs);
-        updLabStat();
+        m_ctx.inform(u"Изменения сохранены"_qs);
+        updateStatusCount();
     }
     return ok;
 }
 
 void EditForm::reloadRecord()
 {
-    if (!provvvv(true))
+    if (!checkTestOpen(true))
         return;
-    if (m_ctx.vopr(u"Восстановить вопрос из таблицы?\r\nВосстановятся статус и флажки правильных ответов"_qs))
-        refrVopr();
+    if (m_ctx.confirm(u"Восстановить вопрос из таблицы?\r\nВосстановятся статус и флажки правильных ответов"_qs))
+        reselectRecord();
 }
 
 void EditForm::favouriteCount(int index, bool shift)
@@ -305,7 +305,7 @@ void EditForm::favouriteCount(int index, bool shift)
     const int count = qBound(1, seCntOtv->value(), 8);
     m_favouriteCounts[index] = count;
     sbcnt[index]->setText(QString::number(count));
-    m_ctx.zv5(false);
+    m_ctx.playSelectSound();
 }
 
 void EditForm::preview()
@@ -315,7 +315,7 @@ void EditForm::preview()
     if (k == AnswerKind::None)
         return;
     if ((k == AnswerKind::S || k == AnswerKind::Z) && !m_ctx.rec.listLoaded)
-        setStrSootv();
+        loadMatchingList();
     if (k == AnswerKind::V || k == AnswerKind::Z)
         seCntOtv->setValue(1);
     else if (seCntOtv->value() == 1 && k != AnswerKind::S)

@@ -32,17 +32,22 @@ void EditorContext::setTestFile(const QString &path)
     m_testFolder = folder;
 }
 
-void EditorContext::zv5(bool save) const
+void EditorContext::playSaveSound() const
 {
-    services.sound.playSound(programDir, save ? u"sndSave"_qs : u"sndSelect"_qs);
+    services.sound.playSound(programDir, u"sndSave"_qs);
 }
 
-void EditorContext::inf(const QString &text) const
+void EditorContext::playSelectSound() const
+{
+    services.sound.playSound(programDir, u"sndSelect"_qs);
+}
+
+void EditorContext::inform(const QString &text) const
 {
     services.dialogs.information(u"Vericraft"_qs, text);
 }
 
-bool EditorContext::vopr(const QString &text) const
+bool EditorContext::confirm(const QString &text) const
 {
     return services.dialogs.question(u"Вопрос"_qs, text) == Answer::Yes;
 }

@@ -54,12 +54,13 @@ public:
     Services services;
     Dialogs &dialogs() const { return services.dialogs; }
     SoundPlayer &sound() const { return services.sound; }
-    // sound/sndSave.wav or sound/sndSelect.wav; a missing file beeps.
-    void zv5(bool save) const;
+    // sound/sndSave.wav after a save, sound/sndSelect.wav after a choice; a missing file beeps.
+    void playSaveSound() const;
+    void playSelectSound() const;
     // Information box of the main window, caption "Vericraft".
-    void inf(const QString &text) const;
+    void inform(const QString &text) const;
     // Yes/No question box, caption "Вопрос"; true for Yes.
-    bool vopr(const QString &text) const;
+    bool confirm(const QString &text) const;
     // The number box of the import from another record: the record typed, or 0 when cancelled
     // or when the number is refused (then with a beep).
     int askImportRecord() const;

@@ -159,7 +159,7 @@ void ImgForm::save()
         return;
     if (m_ctx.dialogs().question(u"Сохранить рисунок"_qs, m_picture.saveQuestion()) != Answer::Yes)
         return;
-    m_ctx.inf(m_picture.save());
+    m_ctx.inform(m_picture.save());
     refresh();
 }
 
@@ -167,7 +167,7 @@ void ImgForm::changeType()
 {
     const QString refusal = m_picture.changeTypeRefusal(m_ctx.img);
     if (!refusal.isEmpty()) {
-        m_ctx.inf(refusal);
+        m_ctx.inform(refusal);
         return;
     }
     m_ctx.img = m_picture.mode();
@@ -178,7 +178,7 @@ void ImgForm::external()
 {
     const TestPicture::ExternalTarget target = m_picture.externalTarget();
     if (target.kind == TestPicture::ExternalTarget::Refused) {
-        m_ctx.inf(target.text);
+        m_ctx.inform(target.text);
         return;
     }
     if (target.kind == TestPicture::ExternalTarget::Beep) {
@@ -192,7 +192,7 @@ void ImgForm::external()
         const bool written = m_picture.createBlank();
         refresh();
         if (!written) {
-            m_ctx.inf(u"Ошибка сохранения!"_qs);
+            m_ctx.inform(u"Ошибка сохранения!"_qs);
             return;
         }
     }
@@ -201,13 +201,13 @@ void ImgForm::external()
         u"[ДА]: Найти рисунок в проводнике?\r[НЕТ]: Открыть на редактирование в графическом редакторе"_qs, Buttons::YesNoCancel);
     if (answer == Answer::Yes) {
         if (!m_ctx.services.shell.showInFileManager(path))
-            m_ctx.inf(u"Ошибка открытия!"_qs);
+            m_ctx.inform(u"Ошибка открытия!"_qs);
         return;
     }
     if (answer != Answer::No)
         return;
     if (findProgram() == PictureProgram::Found::No || !m_ctx.services.shell.openPath(path)) {
-        m_ctx.inf(kPictureFailed);
+        m_ctx.inform(kPictureFailed);
         return;
     }
     m_picture.editorStarted();

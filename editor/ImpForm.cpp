@@ -211,7 +211,7 @@ bool ImpForm::apply()
         m_target.setDescription(eOpis->text());
     if (cbHei->isChecked() && m_target.setHeight)
         m_target.setHeight(PartImport::height(eHei->text()));
-    m_ctx.zv5(false);
+    m_ctx.playSelectSound();
     accept();
     return true;
 }

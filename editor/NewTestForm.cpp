@@ -116,7 +116,7 @@ const EditorCatalogue::Row *NewTestForm::selectedRow() const
 void NewTestForm::sbRefrClick()
 {
     refr();
-    m_ctx.zv5(false);
+    m_ctx.playSelectSound();
     sbRefr->setFocus();
 }
 
@@ -173,7 +173,7 @@ void NewTestForm::sbApplyClick()
     const QString path = EditorCatalogue::testIniPath(m_ctx.testsDir, *row);
     if (QFileInfo(path).isFile()) {
         m_ctx.setTestFile(path);
-        m_ctx.zv5(false);
+        m_ctx.playSelectSound();
         done(OpenTest);
         return;
     }

@@ -19,7 +19,7 @@ bool writeProperty(EditorContext &ctx, const QString &key, const QString &value,
 {
     QString error;
     if (!IniFile::write(ctx.testFile(), u"AAA", key, value, &error)) {
-        ctx.inf(u"Ошибка сохранения изменений!\r\n"_qs + error);
+        ctx.inform(u"Ошибка сохранения изменений!\r\n"_qs + error);
         return false;
     }
     if (apply)
@@ -37,10 +37,10 @@ Description changeDescription(EditorContext &ctx, const QString &entered)
     if (!writeProperty(ctx, u"DESC"_qs, entered, [&] { ctx.description = entered; }))
         return Description::Unchanged;
     ctx.catalogueStale = true;
-    ctx.inf(QString::fromUtf16(TestPropsEdit::kDescriptionChanged));
+    ctx.inform(QString::fromUtf16(TestPropsEdit::kDescriptionChanged));
     if (!wasEmpty)
         return Description::Changed;
-    ctx.inf(QString::fromUtf16(TestPropsEdit::kReopen));
+    ctx.inform(QString::fromUtf16(TestPropsEdit::kReopen));
     return Description::Reopen;
 }
 
@@ -50,10 +50,10 @@ bool saveAnalysisType(EditorContext &ctx, int value)
         return false;
     value = std::clamp(value, 0, 3);
     if (value == ctx.razb) {
-        ctx.inf(QString::fromUtf16(TestPropsEdit::kAnalysisUnchanged));
+        ctx.inform(QString::fromUtf16(TestPropsEdit::kAnalysisUnchanged));
         return false;
     }
-    if (!ctx.vopr(QString::fromUtf16(TestPropsEdit::kAnalysisQuestion)))
+    if (!ctx.confirm(QString::fromUtf16(TestPropsEdit::kAnalysisQuestion)))
         return false;
     return writeProperty(ctx, u"RAZB"_qs, QString::number(value), [&] { ctx.razb = value; });
 }
@@ -67,12 +67,12 @@ bool changeSaveType(EditorContext &ctx)
     if (!chosen)
         return false;
     if (*chosen == current) {
-        ctx.inf(QString::fromUtf16(TestPropsEdit::kSaveTypeUnchanged));
+        ctx.inform(QString::fromUtf16(TestPropsEdit::kSaveTypeUnchanged));
         return false;
     }
     if (!writeProperty(ctx, u"TYPE"_qs, QString::number(*chosen), [&] { ctx.type = *chosen; }))
         return false;
-    ctx.inf(TestPropsEdit::saveTypeSaved(PointsEdit::normalMode(ctx.balls), ctx.type));
+    ctx.inform(TestPropsEdit::saveTypeSaved(PointsEdit::normalMode(ctx.balls), ctx.type));
     return true;
 }
 
@@ -80,7 +80,7 @@ bool toggleDopInf(EditorContext &ctx)
 {
     if (!testFileExists(ctx))
         return false;
-    if (!ctx.vopr(TestPropsEdit::dopInfQuestion(ctx.dopinf)))
+    if (!ctx.confirm(TestPropsEdit::dopInfQuestion(ctx.dopinf)))
         return false;
     const bool value = !ctx.dopinf;
     return writeProperty(ctx, u"DOPINF"_qs, value ? u"1"_qs : u"0"_qs, [&] { ctx.dopinf = value; });

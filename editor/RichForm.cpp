@@ -78,7 +78,7 @@ bool RichForm::prepare(int part, const QString &description, AnswerKind kind)
             rec.loadList(m_ctx.testFolder(), m_ctx.record);
         const int count = rec.list.nonEmptyCount();
         if (count < 2) {
-            m_ctx.inf(u"В списке соответствий должно быть от 2 до 16 строк\r\nНайдено: "_qs + QString::number(count)
+            m_ctx.inform(u"В списке соответствий должно быть от 2 до 16 строк\r\nНайдено: "_qs + QString::number(count)
                       + u". Настройте список"_qs);
             return false;
         }
@@ -291,7 +291,7 @@ bool RichForm::save()
         return false;
     const QString list = changeList();
     if (list.isEmpty()) {
-        m_ctx.inf(u"Не найдено изменений!"_qs);
+        m_ctx.inform(u"Не найдено изменений!"_qs);
         return false;
     }
     if (m_ctx.dialogs().question(u"Сохранить"_qs, list + u"\r\nСохранить изменения?"_qs) != Answer::Yes)
@@ -475,7 +475,7 @@ void RichForm::paste(bool shift)
     }
     const QMimeData *data = QApplication::clipboard()->mimeData();
     if (!data || !data->hasText()) {
-        m_ctx.inf(u"Невозможно вставить текст в описание из буфера обмена, неверный формат."_qs);
+        m_ctx.inform(u"Невозможно вставить текст в описание из буфера обмена, неверный формат."_qs);
         return;
     }
     const QString text = clipboardDescription(data->text());
@@ -512,13 +512,13 @@ void RichForm::findFile()
         m_ctx.services.shell.showInFileManager(m_path);
         return;
     }
-    m_ctx.inf(u"Файл еще не создан!\rВведите текст и нажмите Сохранить.\rИмя файла:\r"_qs + m_path);
+    m_ctx.inform(u"Файл еще не создан!\rВведите текст и нажмите Сохранить.\rИмя файла:\r"_qs + m_path);
 }
 
 void RichForm::copyLineMark()
 {
     QApplication::clipboard()->setText(QString(QChar(0x00AE)));
-    m_ctx.zv5(true);
+    m_ctx.playSaveSound();
 }
 
 void RichForm::previewDescription()

@@ -222,7 +222,7 @@ void SootvForm::replaceLine()
     const int row = selectedLine();
     const QString refusal = ChoiceListEdit::replaceRefusal(m_lines, row, eTop->text());
     if (!refusal.isEmpty()) {
-        m_ctx.inf(refusal);
+        m_ctx.inform(refusal);
         return;
     }
     m_lines[row] = ChoiceListEdit::cleanEntry(eTop->text());
@@ -257,21 +257,21 @@ void SootvForm::importList()
     lbSootv->setCurrentItem(nullptr);
     eTop->clear();
     setIdle(true);
-    m_ctx.inf(ChoiceListEdit::importedMessage(number));
+    m_ctx.inform(ChoiceListEdit::importedMessage(number));
 }
 
 void SootvForm::save()
 {
     const QString refusal = ChoiceListEdit::saveRefusal(m_lines, m_checkWords);
     if (!refusal.isEmpty()) {
-        m_ctx.inf(refusal);
+        m_ctx.inform(refusal);
         return;
     }
     if (m_ctx.dialogs().question(u"Соответствия"_qs, ChoiceListEdit::texts(m_checkWords).saveQuestion) != Answer::Yes)
         return;
     QString error;
     if (!ChoiceListEdit::save(m_ctx.testFolder(), m_ctx.record, m_lines, cbOrig->isChecked(), &error)) {
-        m_ctx.inf(u"Ошибка сохранения изменений!\r\n"_qs + error);
+        m_ctx.inform(u"Ошибка сохранения изменений!\r\n"_qs + error);
         return;
     }
     m_ctx.rec.listLoaded = false;
@@ -284,6 +284,6 @@ bool SootvForm::edit(EditorContext &ctx, bool checkWords, QWidget *parent)
     SootvForm form(ctx, checkWords, parent);
     if (form.exec() != QDialog::Accepted)
         return false;
-    ctx.inf(u"Изменения сохранены"_qs);
+    ctx.inform(u"Изменения сохранены"_qs);
     return true;
 }

@@ -74,14 +74,14 @@ void exportToQuickInput(EditForm &form)
     const PrevForm *prev = form.findChild<PrevForm *>(QString(), Qt::FindDirectChildrenOnly);
     if (!prev)
         return;
-    if (!ctx.vopr(u"Экспортировать ВСЕ видимые на предпросмотре RTF-ответы в редактор БЫСТРОГО ввода?\r"
+    if (!ctx.confirm(u"Экспортировать ВСЕ видимые на предпросмотре RTF-ответы в редактор БЫСТРОГО ввода?\r"
                   "*Если в быстром вводе введен текст, то он будет удален!"_qs))
         return;
     QList<QByteArray> answers;
     for (int i = 1; i <= std::clamp(prev->input().count, 1, 8); ++i)
         answers.append(prev->answerRtf(i));
     multiForm(form)->setAnswers(answers);
-    ctx.zv5(true);
+    ctx.playSaveSound();
 }
 
 // --- Quick input ---
@@ -90,7 +90,7 @@ void quickInput(EditForm &form)
 {
     EditorContext &ctx = form.context();
     // The typed kinds and a question without its description are refused with their messages.
-    if (!form.provRedOtv(2))
+    if (!form.partEditable(2))
         return;
     MultiForm *multi = multiForm(form);
     if (!multi->edit(ctx.record))
@@ -114,10 +114,10 @@ void quickInput(EditForm &form)
     if (choice.changesLines())
         QuickInput::keepLines(*multi->RxRich->document(), choice.ticked());
     if (!r.ok) {
-        ctx.inf(u"Ошибка сохранения изменений!\r\n"_qs + r.error);
+        ctx.inform(u"Ошибка сохранения изменений!\r\n"_qs + r.error);
         return;
     }
-    ctx.inf(u"Изменения сохранены"_qs);
+    ctx.inform(u"Изменения сохранены"_qs);
 }
 
 // --- Import ---
@@ -138,7 +138,7 @@ void import(EditForm &form, RichForm &rich, const QString &status)
 void deleteRecord(EditForm &form)
 {
     EditorContext &ctx = form.context();
-    if (!form.provvvv(true) || !ctx.vopr(RecordRemoval::recordQuestion()))
+    if (!form.checkTestOpen(true) || !ctx.confirm(RecordRemoval::recordQuestion()))
         return;
     const int number = ctx.record;
     // The panel shows an empty record while the last question is asked.
@@ -153,8 +153,8 @@ void deleteRecord(EditForm &form)
         e->setText(u"-"_qs);
     ctx.rec.sootv = u"NNNNNNNN"_qs;
     QCoreApplication::processEvents();
-    if (!ctx.vopr(u"Сохранить изменения для записи номер "_qs + QString::number(number) + u"?"_qs)) {
-        form.refrVopr();
+    if (!ctx.confirm(u"Сохранить изменения для записи номер "_qs + QString::number(number) + u"?"_qs)) {
+        form.reselectRecord();
         return;
     }
     Row r = form.records().row(number);
@@ -162,18 +162,18 @@ void deleteRecord(EditForm &form)
     if (d.ok)
         form.records().setRow(number, r);
     if (!d.ok) {
-        ctx.inf(u"Ошибка удаления вопроса!\r\n"_qs + d.error);
-        form.refrVopr();
+        ctx.inform(u"Ошибка удаления вопроса!\r\n"_qs + d.error);
+        form.reselectRecord();
         return;
     }
-    ctx.inf(d.message());
-    form.updLabStat();
+    ctx.inform(d.message());
+    form.updateStatusCount();
 }
 
 void deleteAnswer(EditForm &form, int k)
 {
     EditorContext &ctx = form.context();
-    if (k < 1 || k > 8 || !form.provvvv(true) || !ctx.vopr(RecordRemoval::answerQuestion(k)))
+    if (k < 1 || k > 8 || !form.checkTestOpen(true) || !ctx.confirm(RecordRemoval::answerQuestion(k)))
         return;
     const int number = ctx.record;
     form.eOtv[k - 1]->setText(u"-"_qs);
@@ -183,21 +183,21 @@ void deleteAnswer(EditForm &form, int k)
     if (ok)
         form.records().setRow(number, r);
     if (ok && form.kind() == AnswerKind::S)
-        form.setHintSootv(false);
+        form.updateMatchingHint(false);
     if (!ok) {
-        ctx.inf(u"Ошибка удаления данных ответа!\r\n"_qs + error);
+        ctx.inform(u"Ошибка удаления данных ответа!\r\n"_qs + error);
         return;
     }
-    ctx.inf(u"Данные ответа удалены"_qs);
+    ctx.inform(u"Данные ответа удалены"_qs);
 }
 
 void switchStatus(EditForm &form, bool on)
 {
     EditorContext &ctx = form.context();
     const QList<int> selected = form.selectedRecords();
-    if (form.records().rowCount() != kRecords || selected.isEmpty() || !form.provvvv(false))
+    if (form.records().rowCount() != kRecords || selected.isEmpty() || !form.checkTestOpen(false))
         return;
-    if (!ctx.vopr(StatusSwitch::question(on, selected.size())))
+    if (!ctx.confirm(StatusSwitch::question(on, selected.size())))
         return;
     QVector<Row> all = rows(form);
     QList<int> indexes;
@@ -206,9 +206,9 @@ void switchStatus(EditForm &form, bool on)
     const StatusSwitch::Result r = StatusSwitch::apply(ctx.testFile(), all, indexes, on);
     for (const int i : r.switched)
         form.records().setField(i + 1, Sts, all[i][Sts]);
-    form.updLabStat();
+    form.updateStatusCount();
     if (!r.ok)
-        ctx.inf(u"Ошибка записи файла теста!\r\n"_qs + r.error);
+        ctx.inform(u"Ошибка записи файла теста!\r\n"_qs + r.error);
 }
 
 } // namespace ToolCommands

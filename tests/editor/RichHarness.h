@@ -98,7 +98,7 @@ protected:
         m_main = std::make_unique<EditForm>(*m_ctx);
         m_failMiniSave = false;
         m_rich = std::make_unique<RichForm>(*m_ctx, [this](int height, const QString &description) {
-            return !m_failMiniSave && m_main->miniSave(height, description);
+            return !m_failMiniSave && m_main->savePart(height, description);
         });
         QApplication::clipboard()->clear();
     }
@@ -119,7 +119,7 @@ protected:
     bool openPart(int number, int part)
     {
         m_ctx->setTestFile(m_folder + u"test.ini"_qs);
-        m_main->chooseTest();
+        m_main->openTest();
         m_main->loadRecord(number);
         m_ctx->rec.part = part;
         if (!m_rich->prepare(part, m_main->partDescription(part), m_main->kind()))

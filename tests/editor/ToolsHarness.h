@@ -56,7 +56,7 @@ struct Harness
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         ctx.setTestFile(folder + u"test.ini"_qs);
-        form->chooseTest();
+        form->openTest();
     }
 
     void clickRow(int number, Qt::KeyboardModifiers modifiers = {})

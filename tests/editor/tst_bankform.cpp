@@ -140,7 +140,7 @@ void TestBankForm::takenFolderNameIsAskedAgain()
 void TestBankForm::exportWritesTheOpenTest()
 {
     m_ctx->setTestFile(home() + u"Testes/География/capitals/test.ini"_qs);
-    m_form->chooseTest();
+    m_form->openTest();
     m_services->dialogs.text(home() + u"столицы.gift"_qs);
     trigger(1);
     const ScriptedDialogs::Call *save = lastCall(ScriptedDialogs::Kind::SaveFile);

@@ -110,7 +110,7 @@ void TestEditForm::cleanup()
 void TestEditForm::open()
 {
     m_ctx->setTestFile(m_folder + u"test.ini"_qs);
-    m_form->chooseTest();
+    m_form->openTest();
 }
 
 void TestEditForm::clickRow(int number, Qt::KeyboardModifiers modifiers)
@@ -151,7 +151,7 @@ void TestEditForm::openingFillsTableAndTop()
     QVERIFY(messages().isEmpty());
 
     // A new, empty table: 0 on, 99 off.
-    m_form->newList();
+    m_form->resetTable();
     QCOMPARE(m_form->labStatusItogo->text(), u"Включено: 0 \r\nИсключено: 99"_qs);
     QCOMPARE(m_form->records().field(7, RecordRows::Cnt), u"4"_qs);
 }
@@ -293,7 +293,7 @@ void TestEditForm::savingWritesKeysAndKeepsOtherBytes()
     m_services->dialogs.clear();
     clickRow(4);
     m_ctx->rec.part = 0;
-    QVERIFY(m_form->miniSave(0, u"Столица Италии?"_qs));
+    QVERIFY(m_form->savePart(0, u"Столица Италии?"_qs));
     QTest::mouseClick(m_form->rbVvod, Qt::LeftButton);
     QCOMPARE(m_form->seCntOtv->value(), 1);
     m_services->dialogs.yes().yes(); // status on; save
@@ -337,7 +337,7 @@ void TestEditForm::miniSaveWritesPartIntoFileRowAndPanel()
     m_ctx->rec.part = 2;
     m_ctx->rec.sootv = u"11NNNNNN"_qs; // the rich-text editor put line 1 at answer 2
     m_ctx->rec.matchingChanged = true;
-    QVERIFY(m_form->miniSave(90, u"Германия"_qs));
+    QVERIFY(m_form->savePart(90, u"Германия"_qs));
     QString expected = kTestIni;
     expected.replace(u"SOOTV=10NNNNNN\r\nBLS=0\r\n"_qs, u"SOOTV=11NNNNNN\r\nBLS=0\r\nOTV2=Германия\r\nHEI2=90\r\n"_qs);
     QCOMPARE(testIni(), cp1251::encode(expected));
@@ -351,12 +351,12 @@ void TestEditForm::miniSaveWritesPartIntoFileRowAndPanel()
 
     // The question: nothing but its description and height; without a part nothing at all.
     m_ctx->rec.part = 0;
-    QVERIFY(m_form->miniSave(0, u"Сопоставьте"_qs));
+    QVERIFY(m_form->savePart(0, u"Сопоставьте"_qs));
     QCOMPARE(m_form->MemoVopr->toPlainText(), u"Сопоставьте"_qs);
     QCOMPARE(m_form->records().field(3, RecordRows::Vpr), u"Сопоставьте"_qs);
     m_ctx->rec.part = -1;
     const QByteArray before = testIni();
-    QVERIFY(!m_form->miniSave(100, u"Другое"_qs));
+    QVERIFY(!m_form->savePart(100, u"Другое"_qs));
     QCOMPARE(testIni(), before);
 }
 
@@ -480,7 +480,7 @@ void TestEditForm::closingAndAbout()
     QVERIFY(!m_form->isVisible());
 
     // Without an open test the record commands stop at the open-test check.
-    QVERIFY(!m_form->provvvv(false));
+    QVERIFY(!m_form->checkTestOpen(false));
     QCOMPARE(m_services->dialogs.last()->text, u"Ошибка! Отсутствует описание или название файла!"_qs);
 }
 

@@ -250,7 +250,7 @@ void TestNewTestForm::creatingTest()
     QFETCH(QString, created);
     // An open test stays open when the creation fails.
     m_ctx->setTestFile(m_tests + u"Физика/optika/test.ini"_qs);
-    m_form->chooseTest();
+    m_form->openTest();
     m_ctx->categoryFolder = m_tests + u"Физика/"_qs;
     m_ctx->catalogueStale = false;
     description == u"<cancel>" ? m_services->dialogs.cancel() : m_services->dialogs.text(description);

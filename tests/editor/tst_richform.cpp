@@ -410,7 +410,7 @@ void TestRichForm::failedWritesKeepState()
 void TestRichForm::tooFewMatchingLinesRefused()
 {
     m_ctx->setTestFile(m_folder + u"test.ini"_qs);
-    m_main->chooseTest();
+    m_main->openTest();
     m_main->loadRecord(4);
     QVERIFY(!m_rich->prepare(1, QString(), AnswerKind::S));
     QCOMPARE(texts(), QStringList{u"В списке соответствий должно быть от 2 до 16 строк\r\nНайдено: 1. Настройте список"_qs});

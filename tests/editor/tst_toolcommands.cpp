@@ -99,7 +99,7 @@ void TestToolCommands::deleteRecord()
     QCOMPARE(h.form->records().field(1, Hei1 + 2), u"90"_qs);
     QCOMPARE(h.form->labStatusItogo->text(), u"Включено: 0 \r\nИсключено: 99"_qs);
     // The panel shows an empty record.
-    QVERIFY(!h.form->chk());
+    QVERIFY(!h.form->kindChosen());
     QCOMPARE(h.form->MemoVopr->toPlainText(), u"-"_qs);
     QCOMPARE(h.form->seCntOtv->value(), 4);
     QVERIFY(!h.form->cbVoprStatus->isChecked());

@@ -62,7 +62,7 @@ void TestWholeScoring::openNewTest()
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     h->ctx.setTestFile(h->folder + u"test.ini"_qs);
-    form->chooseTest();
+    form->openTest();
     QCOMPARE(form->records().rowCount(), 99);
     QCOMPARE(form->sbBalls->text(), u"Нет баллов"_qs);
 }
@@ -90,7 +90,7 @@ void TestWholeScoring::selectRecord(int number, const QString &description)
     clickRecord(*form, number);
     QCOMPARE(h->ctx.record, number);
     h->ctx.rec.part = 0;
-    QVERIFY(form->miniSave(160, description));
+    QVERIFY(form->savePart(160, description));
     QCOMPARE(form->MemoVopr->toPlainText(), description);
     if (!form->cbVoprStatus->isChecked())
         QTest::mouseClick(form->cbVoprStatus, Qt::LeftButton);
