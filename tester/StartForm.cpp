@@ -68,6 +68,9 @@ StartForm::~StartForm()
 {
     delete m_testForm;
     delete m_splash;
+    // The report is the session's and goes before the window's children: the result box lets
+    // go of it first.
+    RxRes->setDocument(nullptr);
 }
 
 void StartForm::buildWindow()
