@@ -233,14 +233,16 @@ void TestEditForm::secondSelectedRowKeepsPanel()
 
 void TestEditForm::panelFollowsSingleHighlightedRow_data()
 {
-    // Clicks on rows, "+" for Shift+click, "^" for Ctrl+click; then the record the panel must
-    // show. Without the fix the panel stayed on the first record, and "Удалить" deleted it
-    // while another row was the one highlighted.
+    // Clicks on rows, "+" for Shift+click, "^" for Ctrl+click; "v" the Down key, "+v" Shift+Down;
+    // then the record the panel must show. Without the fix the panel stayed on the first record,
+    // and "Удалить" deleted it while another row was the one highlighted.
     QTest::addColumn<QString>("clicks");
     QTest::addColumn<int>("shown");
     QTest::newRow("plain click on a row inside a Shift range") << "1 +3 2" << 2;
     QTest::newRow("plain click on the last row of a Shift range") << "1 +5 5" << 5;
     QTest::newRow("Ctrl+click takes the panel's row away") << "1 ^3 ^1" << 3;
+    QTest::newRow("Down moves the highlight and the panel") << "1 v v" << 3;
+    QTest::newRow("Down after Shift+Down leaves one row") << "2 +v v" << 4;
 }
 
 void TestEditForm::panelFollowsSingleHighlightedRow()
@@ -252,7 +254,10 @@ void TestEditForm::panelFollowsSingleHighlightedRow()
         const Qt::KeyboardModifiers modifiers = click.startsWith(u'+') ? Qt::ShiftModifier
                                                 : click.startsWith(u'^') ? Qt::ControlModifier
                                                                          : Qt::NoModifier;
-        clickRow(click.right(1).toInt(), modifiers);
+        if (click.endsWith(u'v'))
+            QTest::keyClick(m_form->ListView, Qt::Key_Down, modifiers);
+        else
+            clickRow(click.right(1).toInt(), modifiers);
     }
     QCOMPARE(m_form->selectedRecords(), QList<int>({shown}));
     QCOMPARE(m_ctx->record, shown);
