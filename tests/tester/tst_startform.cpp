@@ -177,7 +177,7 @@ void TestStartForm::autoSaveWritesReportLogAndCounter()
     QVERIFY(t.form.resultText().contains(u">>Сохранение в файл: "_qs));
     QVERIFY(!t.form.butSave->isVisible());
     // The name line of the header and of the final block names the group too.
-    QCOMPARE(t.form.resultText().count(u"Фамилия и имя:  Иванов Иван, 9а\n"_qs), 2);
+    QCOMPARE(t.form.resultText().count(u"Фамилия и имя:  Иванов Иван, 9а\n"_qs), 2);    screenshot::save(&t.form, u"start-result-saved-at-once"_qs);
 }
 
 void TestStartForm::manualSaveWaitsForTheButton()
@@ -205,6 +205,7 @@ void TestStartForm::hiddenTypesShowOnlyTheSummary()
     Tester t(home.path());
     t.chooseFirstTest();
     t.run({'2', '2'});
+    screenshot::save(&t.form, u"start-result-summary"_qs);
     const QString shown = t.form.resultText();
     QVERIFY(shown.contains(u"Результаты теста сохранены."_qs));
     QVERIFY(shown.contains(u"Фамилия и имя:  Иванов Иван, 9а\n"_qs));
