@@ -48,7 +48,7 @@ public:
         NoResultsFolder, // a type that saves at once, and its results folders cannot be made
         NoQuestions,     // the test has no question to ask
     };
-    // How a save was asked for: at the end of the run by a type that saves at once, or by the
+    // When a save is asked for: at the end of a run (whatever its save type), or by the
     // supervisor (the save button, Ctrl+S, Yes to the save question).
     enum class SaveMode { AtRunEnd, ByHand };
     enum class SaveOutcome {
