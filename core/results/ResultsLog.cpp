@@ -244,6 +244,8 @@ bool ResultsLog::append(const QString &path, const Record &record, QString *erro
     // The file's creator writes the header with its record; an empty file is one whose
     // creator failed or died before writing, and gets the header from here.
     const QByteArray bytes = (size == 0 ? header() : QByteArrayLiteral("\r\n")) + recordBytes(record);
+    if (beforeAppendWrite)
+        beforeAppendWrite(fd, bytes, size);
     if (!writeAt(fd, bytes, size) || ::fdatasync(fd) != 0)
         return fail(fd, size);
     // Read back: a client that put the bytes elsewhere, or lost some, is found out here.

@@ -51,6 +51,10 @@ public:
     // disk and read back; one that did not land whole is cut back off again. On false,
     // *error gets the system's message and *code its errno (EIO when the read-back differed).
     static bool append(const QString &path, const Record &record, QString *error = nullptr, int *code = nullptr);
+    // Test hook, unset but in tests: called by append() under the log's lock with the open
+    // file, the bytes about to be written and where, before they are written (a crash test
+    // writes part of them and kills its process, as a power cut between the bytes would).
+    static inline void (*beforeAppendWrite)(int fd, const QByteArray &bytes, qint64 at) = nullptr;
 
     enum class ErrorKind {
         None,

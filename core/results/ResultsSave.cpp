@@ -37,14 +37,18 @@ QString reportLine(const QString &reportPath)
     return QStringLiteral(">>Сохранение в файл: ") + native(reportPath);
 }
 
-// Whether the log holds `line` as a whole line.
+// Whether the log holds `line` as a whole line of a whole record: a record cut short at the
+// end (its writer killed between its bytes) may hold the line, and is cut back by the next
+// append.
 bool logHoldsLine(const QString &logPath, const QString &line)
 {
     SafeWrite::freshSize(logPath);
     QFile file(logPath);
     if (line.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > ResultsLog::kMaxFileSize)
         return false;
-    return file.readAll().contains("\r\n" + cp1251::encode(line) + "\r\n");
+    const QByteArray bytes = file.readAll();
+    const qint64 whole = SafeWrite::wholeLogEnd(bytes.right(64 * 1024), bytes.size());
+    return QByteArrayView(bytes).first(qsizetype(whole)).contains("\r\n" + cp1251::encode(line) + "\r\n");
 }
 
 const QString kRetry = ResultsStore::retryText();

@@ -5,11 +5,16 @@
 //
 // crashdriver --home DIR --seed N --runs R
 // Output, one line each, flushed: "UP", "B r" a run begins, "R r k" run r resumed with k
-// answers, "A r p a" answer a (0: skipped) given at position p and journaled, "S r" the last
+// answers (also one that ends at once: its last answer was journaled before its end), "A r p a" answer a (0: skipped) given at position p and journaled, "S r" the last
 // answer is about to be given (the save follows), "V r" saved, "M text" a message shown,
 // "DONE" after run R. Exit status 0, or 3 when a run could not start, 4 when a save failed.
+// With --tear-log PERMILLE [--tear-after N], the log append after N whole ones (0 by default)
+// writes that share of its record's bytes (at least one, never all), says "T", and the
+// driver kills itself with SIGKILL while it holds the log's lock.
 
 #include "CrashAnswer.h"
+#include "results/ResultsLog.h"
+#include "run/RunJournal.h"
 #include "Services.h"
 #include "StartForm.h"
 #include "TestForm.h"
@@ -21,7 +26,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -44,6 +53,20 @@ protected:
     void showMessageWindow(const QString &, const QString &) override {}
 };
 
+int tearPermille = 0;
+int appendsBeforeTear = 0;
+
+void tearAppend(int fd, const QByteArray &bytes, qint64 at)
+{
+    if (appendsBeforeTear-- > 0)
+        return;
+    const qsizetype part = std::clamp<qsizetype>(bytes.size() * tearPermille / 1000, 1, bytes.size() - 1);
+    if (::pwrite(fd, bytes.constData(), size_t(part), off_t(at)) != part || ::fdatasync(fd) != 0)
+        std::abort();
+    say(u"T"_qs);
+    ::raise(SIGKILL);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -56,6 +79,11 @@ int main(int argc, char **argv)
     const QString home = QDir::cleanPath(value(u"--home"_qs)) + u'/';
     const quint64 seed = value(u"--seed"_qs).toULongLong();
     const int runs = value(u"--runs"_qs).toInt();
+    if (args.contains(u"--tear-log"_qs)) {
+        tearPermille = value(u"--tear-log"_qs).toInt();
+        appendsBeforeTear = args.contains(u"--tear-after"_qs) ? value(u"--tear-after"_qs).toInt() : 0;
+        ResultsLog::beforeAppendWrite = tearAppend;
+    }
 
     YesDialogs dialogs;
     SoundPlayer sound{SoundPlayer::Output::Silent};
@@ -67,11 +95,19 @@ int main(int argc, char **argv)
     StartForm form(ctx);
     form.startUp(0);
     say(u"UP"_qs);
+    // A run in progress in the journal is resumed; one whose last answer was journaled before
+    // its end was ends at once.
+    std::optional<RunJournal> found;
+    for (const QString &name : QDir(home + u"Results"_qs).entryList({u"CompID_*-Run.journal"_qs}, QDir::Files))
+        found = RunJournal::read(home + u"Results/"_qs + name);
+    const bool running = found && found->state == RunJournal::State::Running;
     form.offerJournal();
     TestForm *t = form.testForm();
     if (t->isVisible())
         say(u"R "_qs + form.participant().name.section(u' ', 1) + u' '
             + QString::number(form.run().current() - 1));
+    else if (running)
+        say(u"R "_qs + found->participantName.section(u' ', 1) + u' ' + QString::number(found->answers.size()));
     else if (!form.choosingView() && form.butSave->isEnabled())
         return 4; // an ended run restored and its save failed
 
