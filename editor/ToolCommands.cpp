@@ -13,7 +13,6 @@
 #include "editing/RecordTableModel.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -141,7 +140,8 @@ void deleteRecord(EditForm &form)
     if (!form.checkTestOpen(true) || !ctx.confirm(RecordRemoval::recordQuestion()))
         return;
     const int number = ctx.record;
-    // The panel shows an empty record while the last question is asked.
+    // The panel shows an empty record while the last question is asked (the question box's own
+    // event loop paints it; no events are taken in the middle of the deletion).
     form.setKind(AnswerKind::None);
     form.seCntOtv->setValue(4);
     for (QCheckBox *box : form.cbOtv)
@@ -152,7 +152,6 @@ void deleteRecord(EditForm &form)
     for (QLineEdit *e : form.eOtv)
         e->setText(u"-"_qs);
     ctx.rec.sootv = u"NNNNNNNN"_qs;
-    QCoreApplication::processEvents();
     if (!ctx.confirm(u"Сохранить изменения для записи номер "_qs + QString::number(number) + u"?"_qs)) {
         form.reselectRecord();
         return;
