@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The long crash and fault tests: the tester killed with SIGKILL at random moments of its runs,
-# saves and starts (KILLS times, 240 by default, from SEED), then the results folder on real
+# saves and starts and between the bytes of a record it appends (KILLS times, 240 by default,
+# from SEED; every report checked against its record and the seed's answers), two computers
+# saving into one folder with one killed holding the log's lock, then the results folder on real
 # file systems that fill up, turn read-only or drop off the network (where mounting is
 # allowed), and two homes saving into one shared folder (SAVES saves in all, 1000 by default).
 #   scripts/crash-test.sh [KILLS [SEED]]      BUILD=build-dir SAVES=n

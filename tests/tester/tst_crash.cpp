@@ -4,8 +4,9 @@
 // kills itself), then starts it again, until the wanted number of kills is reached; then lets
 // it finish. After every kill: every answer the tester had taken is in its journal as it was
 // given (the chosen option alone marked, "skipped" set only on a skip), the journal reads,
-// every report is a whole RTF file, no temporary file is left; a torn record is seen torn and
-// the next save cuts it back. Every resume goes on at the first unanswered question. At the
+// every report is a whole RTF file, no temporary file is left but that of a rewrite killed
+// before its rename; a torn record is seen torn and the next save cuts it back. Every resume
+// goes on at the first unanswered question. At the
 // end: one report per run, each question block once, every answer the seed says, its counts,
 // percent, points and time those of its record and of the seed's answers, the resume line of
 // every resume it went on from; one record per report and one header, the log nothing but
@@ -342,9 +343,12 @@ void TestCrash::checkAfterKill()
     for (auto it = m_runs.begin(); it != m_runs.end(); ++it)
         if (!it.value().given.isEmpty() && it.key() != m_journalRun && !saved.contains(it.key()))
             m_failures << u"run %1 lost: neither journal nor report"_qs.arg(it.key());
+    // A rewrite killed between making its temporary file and the rename leaves ".NAME.tmpXXXX",
+    // which the next rewrite of the name clears; any other temporary file is a fault.
+    static const QRegularExpression rewrite(u"/\\.(result\\.ini|CompID_\\d\\d-Run\\.journal)\\.tmp[0-9a-z]+$"_qs);
     for (QDirIterator i(m_home + u"Results"_qs, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); i.hasNext();) {
         const QString name = i.next();
-        if (name.contains(u".tmp"_qs))
+        if (name.contains(u".tmp"_qs) && !rewrite.match(name).hasMatch())
             m_failures << u"temporary file left: "_qs + name;
     }
 }
@@ -515,8 +519,9 @@ void TestCrash::killRound(int wanted, Tally &total)
         if (torn)
             tornPending = true;
         else if (tornPending && savesDone > 0) {
-            if (!logEndsWhole())
-                m_failures << u"a torn record is not cut back by the next save"_qs;
+            QHash<QString, QStringList> records;
+            if (const QString error = readLog(fixture::readAll(m_results + u"Table.log"_qs), &records); !error.isEmpty())
+                m_failures << u"a torn record is not cut back by the next save: "_qs + error;
             tornPending = false;
         }
         if (last)
