@@ -283,6 +283,7 @@ private slots:
 private:
     void killRound(int wanted, Tally &total);
     void checkAfterKill();
+    void sharedRound(int tearPermille, int savesBeforeTear);
     void checkEnd(const QString &resultsDir, const QList<QPair<int, quint64>> &computers, const QStringList &homes);
     QString m_home;
     QString m_results;
@@ -613,7 +614,17 @@ void TestCrash::checkEnd(const QString &resultsDir, const QList<QPair<int, quint
 // Two computers save into one results folder; one is killed in the middle of a record, holding
 // the log's lock. The other's next save finds the lock's holder gone, breaks it, cuts the torn
 // record back and saves; the killed one, started again, completes its save from its journal.
+// VERITOR_CRASH_SHARED rounds (1 by default), the first torn past its report line in the
+// killed computer's third save, the others at random.
 void TestCrash::oneOfTwoComputersKilledHoldingTheLog()
+{
+    const int rounds = std::max(1, qEnvironmentVariableIntValue("VERITOR_CRASH_SHARED"));
+    QRandomGenerator random{quint32(qEnvironmentVariableIntValue("VERITOR_CRASH_SEED"))};
+    for (int round = 0; round < rounds && !QTest::currentTestFailed(); ++round)
+        sharedRound(round == 0 ? 900 : 1 + random.bounded(999), round == 0 ? 2 : random.bounded(4));
+}
+
+void TestCrash::sharedRound(int tearPermille, int savesBeforeTear)
 {
     QTemporaryDir dir;
     const QString shared = dir.path() + u"/shared/"_qs;
@@ -652,8 +663,9 @@ void TestCrash::oneOfTwoComputersKilledHoldingTheLog()
                 failures << u"CompID %1: "_qs.arg(c.compId) + line;
         }
     };
-    // The first is killed in its third save, while the other is saving too.
-    QVERIFY(start(killed, {u"--tear-log"_qs, u"900"_qs, u"--tear-after"_qs, u"2"_qs}));
+    // The first is killed in a save, while the other is saving too.
+    QVERIFY(start(killed, {u"--tear-log"_qs, QString::number(tearPermille), u"--tear-after"_qs,
+                           QString::number(savesBeforeTear)}));
     QVERIFY(start(other, {}));
     QElapsedTimer clock;
     clock.start();
@@ -698,8 +710,8 @@ void TestCrash::oneOfTwoComputersKilledHoldingTheLog()
     const ResultsStore::Location where{shared, u"2026-03-05"_qs, u"Проверка"_qs, u"t1"_qs};
     QCOMPARE(ResultsStore::readDayCounter(where, killed.compId), killed.runs);
     QCOMPARE(ResultsStore::readDayCounter(where, other.compId), other.runs);
-    qInfo("the other computer saved %d times before the kill, %d in all; %lld ms", savesBeforeKill, other.saves,
-          clock.elapsed());
+    qInfo("torn at %d per mille of its save %d; the other computer saved %d times before the kill, %d in all; %lld ms",
+          tearPermille, savesBeforeTear + 1, savesBeforeKill, other.saves, clock.elapsed());
 }
 
 QTEST_GUILESS_MAIN(TestCrash)
