@@ -4,8 +4,9 @@
 // A journal found at the start is taken up (every question is answered "yes").
 //
 // crashdriver --home DIR --seed N --runs R
-// Output, one line each, flushed: "UP", "B r" a run begins, "R r k" run r resumed with k
-// answers (also one that ends at once: its last answer was journaled before its end), "A r p a" answer a (0: skipped) given at position p and journaled, "S r" the last
+// Output, one line each, flushed: "UP", "B r" a run begins, "R r k" the journal holds run r in
+// progress with k answers and is about to be taken up, "G r c" run r goes on after c answers,
+// "A r p a" answer a (0: skipped) given at position p and journaled, "S r" the last
 // answer is about to be given (the save follows), "V r" saved, "M text" a message shown,
 // "DONE" after run R. Exit status 0, or 3 when a run could not start, 4 when a save failed.
 // With --tear-log PERMILLE [--tear-after N], the log append after N whole ones (0 by default)
@@ -29,7 +30,6 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -95,19 +95,16 @@ int main(int argc, char **argv)
     StartForm form(ctx);
     form.startUp(0);
     say(u"UP"_qs);
-    // A run in progress in the journal is resumed; one whose last answer was journaled before
-    // its end was ends at once.
-    std::optional<RunJournal> found;
+    // A run in progress in the journal is resumed (one whose last answer was journaled before
+    // its end was ends at once and is saved).
     for (const QString &name : QDir(home + u"Results"_qs).entryList({u"CompID_*-Run.journal"_qs}, QDir::Files))
-        found = RunJournal::read(home + u"Results/"_qs + name);
-    const bool running = found && found->state == RunJournal::State::Running;
+        if (const auto found = RunJournal::read(home + u"Results/"_qs + name);
+            found && found->state == RunJournal::State::Running)
+            say(u"R "_qs + found->participantName.section(u' ', 1) + u' ' + QString::number(found->answers.size()));
     form.offerJournal();
     TestForm *t = form.testForm();
     if (t->isVisible())
-        say(u"R "_qs + form.participant().name.section(u' ', 1) + u' '
-            + QString::number(form.run().current() - 1));
-    else if (running)
-        say(u"R "_qs + found->participantName.section(u' ', 1) + u' ' + QString::number(found->answers.size()));
+        say(u"G "_qs + form.participant().name.section(u' ', 1) + u' ' + QString::number(form.run().current() - 1));
     else if (!form.choosingView() && form.butSave->isEnabled())
         return 4; // an ended run restored and its save failed
 

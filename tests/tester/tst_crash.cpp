@@ -462,10 +462,18 @@ void TestCrash::killRound(int wanted, Tally &total)
                 const int r = f[1].toInt(), k = f[2].toInt();
                 m_runs[r].resumes.insert(k);
                 if (r != m_journalRun || k != m_journalAnswered)
-                    m_failures << u"run %1 resumed after %2 answers; the journal held run %3 with %4"_qs.arg(r).arg(k)
+                    m_failures << u"run %1 taken up after %2 answers; the journal held run %3 with %4"_qs.arg(r).arg(k)
                                       .arg(m_journalRun)
                                       .arg(m_journalAnswered);
                 resumedAt = {r, k};
+            } else if (f[0] == u"G") {
+                // The run goes on after as many answers as its journal held.
+                const int r = f[1].toInt(), c = f[2].toInt();
+                if (r != resumedAt.first || c != resumedAt.second)
+                    m_failures << u"run %1 goes on after %2 answers; it was taken up as run %3 after %4"_qs.arg(r)
+                                      .arg(c)
+                                      .arg(resumedAt.first)
+                                      .arg(resumedAt.second);
             } else if (f[0] == u"T") {
                 torn = true;
             } else if (f[0] == u"M") {
