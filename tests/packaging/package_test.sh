@@ -142,7 +142,7 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v ope
   session=$!
   veritor_pid=""
   for _ in $(seq 100); do
-    veritor_pid=$(pgrep -f "^$root/usr/bin/veritor --exam" | head -1)
+    veritor_pid=$(pgrep -f "^$root/usr/bin/veritor --exam" | head -1 || true)
     [ -n "$veritor_pid" ] && xdotool search --onlyvisible --pid "$veritor_pid" --name . >/dev/null 2>&1 && break
     sleep 0.1
   done
