@@ -187,6 +187,8 @@ void TestGiftRoundTrip::specialTexts()
 void TestGiftRoundTrip::demoTestsAndSharedBanks_data()
 {
     QTest::addColumn<QString>("path"); // a test folder, or a bank file whose tests are exported
+    if (qEnvironmentVariableIsEmpty("VERITOR_SOURCE_DIR"))
+        QSKIP("VERITOR_SOURCE_DIR is not set: the demo tests cannot be found (run the test through ctest)");
     const QString demo = qEnvironmentVariable("VERITOR_SOURCE_DIR") + u"/demo/home/Testes"_qs;
     QDirIterator tests(demo, {u"test.ini"_qs}, QDir::Files, QDirIterator::Subdirectories);
     while (tests.hasNext()) {
