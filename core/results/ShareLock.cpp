@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -23,7 +24,7 @@
 namespace {
 
 // The marks of the locks this process holds now: a lock of this process whose mark is not
-// here was left behind (ShareLock::abandon, as a killed process leaves it).
+// here was left behind (as a killed process leaves it).
 QMutex heldMutex;
 QSet<QByteArray> &heldMarks()
 {
@@ -290,14 +291,15 @@ void ShareLock::release()
         return;
     if (removeRetrying(dir + "/owner", false))
         removeRetrying(dir, true);
-    // Looking for leftovers costs a listing of the folder, a round trip on a share: at the
-    // first release of a process (one started again after a crash clears what it left) and
-    // then at most every 10 s.
-    static QElapsedTimer lastClear;
+    // Looking for leftovers costs a listing of the folder, a round trip on a share: at a
+    // process's first release of each lock (one started again after a crash clears what it
+    // left, of Table.log's lock as of result.ini's) and then at most every 10 s per lock.
+    static QHash<QString, QElapsedTimer> lastClear;
     static QMutex clearMutex;
     const QMutexLocker locker(&clearMutex);
-    if (!lastClear.isValid() || lastClear.elapsed() >= 10000) {
-        lastClear.start();
+    QElapsedTimer &last = lastClear[m_path];
+    if (!last.isValid() || last.elapsed() >= 10000) {
+        last.start();
         clearLeftovers();
     }
 }
