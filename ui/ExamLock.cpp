@@ -105,11 +105,7 @@ void ExamLock::hold(QWidget *window, ExamLog *log)
     m_tries = 0;
     m_grabWindow = nullptr;
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &ExamLock::focusChanged);
-#ifdef VERITOR_HAVE_DBUS
-    QDBusConnection::sessionBus().connect(u"org.freedesktop.ScreenSaver"_qs, u"/org/freedesktop/ScreenSaver"_qs,
-                                          u"org.freedesktop.ScreenSaver"_qs, u"ActiveChanged"_qs, this,
-                                          SLOT(screenSaverChanged(bool)));
-#endif
+    watchScreenSaver(true);
     m_timer->start();
     check();
 }
@@ -120,14 +116,22 @@ void ExamLock::release()
         return;
     m_timer->stop();
     disconnect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &ExamLock::focusChanged);
-#ifdef VERITOR_HAVE_DBUS
-    QDBusConnection::sessionBus().disconnect(u"org.freedesktop.ScreenSaver"_qs, u"/org/freedesktop/ScreenSaver"_qs,
-                                             u"org.freedesktop.ScreenSaver"_qs, u"ActiveChanged"_qs, this,
-                                             SLOT(screenSaverChanged(bool)));
-#endif
+    watchScreenSaver(false);
     ungrab();
     m_window = nullptr;
     m_log = nullptr;
+}
+
+void ExamLock::watchScreenSaver([[maybe_unused]] bool on)
+{
+#ifdef VERITOR_HAVE_DBUS
+    const QString name = u"org.freedesktop.ScreenSaver"_qs, path = u"/org/freedesktop/ScreenSaver"_qs;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (on)
+        bus.connect(name, path, name, u"ActiveChanged"_qs, this, SLOT(screenSaverChanged(bool)));
+    else
+        bus.disconnect(name, path, name, u"ActiveChanged"_qs, this, SLOT(screenSaverChanged(bool)));
+#endif
 }
 
 QWindow *ExamLock::heldWindow() const

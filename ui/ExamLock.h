@@ -36,9 +36,6 @@ public:
     void hold(QWidget *window, ExamLog *log);
     // Lets the session go (the run has ended).
     void release();
-    bool holding() const { return !m_window.isNull(); }
-    // Whether the grab is in place now (false while a grab is being retried).
-    bool grabbed() const { return m_grabbed; }
 
     // Empties the clipboard and the selection, at the start and the end of a run.
     static void clearClipboard();
@@ -53,6 +50,8 @@ private slots:
 
 private:
     void record(ExamLog::Attempt kind);
+    // Follows the desktop's screen saver over the session bus, where there is one.
+    void watchScreenSaver(bool on);
     void focusChanged(QWindow *focus);
     void check();
     bool grabOn(QWindow *window);

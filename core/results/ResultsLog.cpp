@@ -32,26 +32,6 @@ QString cleanField(const QString &field)
     return f.isEmpty() ? QStringLiteral("-") : f;
 }
 
-bool writeAt(int fd, const QByteArray &bytes, qint64 at)
-{
-    const char *p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::pwrite(fd, p, size_t(left), off_t(at));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        p += n;
-        at += n;
-        left -= n;
-    }
-    return true;
-}
-
 bool readAt(int fd, QByteArray &into, qint64 at)
 {
     qsizetype done = 0;
@@ -246,7 +226,7 @@ bool ResultsLog::append(const QString &path, const Record &record, QString *erro
     const QByteArray bytes = (size == 0 ? header() : QByteArrayLiteral("\r\n")) + recordBytes(record);
     if (beforeAppendWrite)
         beforeAppendWrite(fd, bytes, size);
-    if (!writeAt(fd, bytes, size) || ::fdatasync(fd) != 0)
+    if (!SafeWrite::writeAll(fd, bytes, size) || ::fdatasync(fd) != 0)
         return fail(fd, size);
     // Read back: a client that put the bytes elsewhere, or lost some, is found out here.
     QByteArray back(bytes.size(), Qt::Uninitialized);

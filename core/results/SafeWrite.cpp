@@ -15,14 +15,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-bool writeAll(int fd, const QByteArray &bytes)
+bool SafeWrite::writeAll(int fd, const QByteArray &bytes, qint64 at)
 {
     const char *p = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
+        const ssize_t n = at < 0 ? ::write(fd, p, size_t(left)) : ::pwrite(fd, p, size_t(left), off_t(at));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -32,13 +30,17 @@ bool writeAll(int fd, const QByteArray &bytes)
         }
         p += n;
         left -= n;
+        if (at >= 0)
+            at += n;
     }
     return true;
 }
 
+namespace {
+
 bool writeAndSync(int fd, const QByteArray &bytes, int &err)
 {
-    if (!writeAll(fd, bytes) || ::fdatasync(fd) != 0) {
+    if (!SafeWrite::writeAll(fd, bytes) || ::fdatasync(fd) != 0) {
         err = errno;
         return false;
     }

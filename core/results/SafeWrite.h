@@ -14,6 +14,11 @@ namespace SafeWrite {
 
 enum class Create { Done, Exists, Failed };
 
+// Writes all of `bytes` at offset `at`, or at the file's position when `at` is -1, through
+// short writes and interruptions. A write that takes nothing counts as a full disk (ENOSPC).
+// False with errno set.
+bool writeAll(int fd, const QByteArray &bytes, qint64 at = -1);
+
 // Creates `path` with `bytes`, never over an existing file or link. On Failed, *error
 // gets the errno of the step that failed. Nothing but the finished file is left behind.
 Create createNew(const QString &path, const QByteArray &bytes, int *error = nullptr);

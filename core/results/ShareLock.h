@@ -42,9 +42,6 @@ public:
     // Gives the lock up now (the destructor does it otherwise).
     void release();
 
-    // Test hook: leave the lock behind as a process killed while holding it would.
-    void abandon() { m_held = false; }
-
     // What "owner" holds for this process, without the random mark and time.
     static QByteArray holderId();
 
