@@ -165,7 +165,9 @@ ShareLock::ShareLock(const QString &path, int waitMs)
             return;
         }
         if (errno == ENOENT) {
-            m_mine.clear(); // ours was cleared away as a leftover, or the folder went
+            // Ours was cleared away as a leftover, or the folder went; a FUSE SMB client may
+            // also say so of a name that is still there, which must not be left behind.
+            dropMine();
             if (!passing(ENOENT))
                 return;
             continue;
