@@ -5,6 +5,7 @@
 
 #include "RtfWriter.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,6 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUrl>
-#include <benchmark/benchmark.h>
 
 namespace benchsamples {
 

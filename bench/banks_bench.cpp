@@ -41,7 +41,9 @@ QByteArray bank2000()
     QString xml = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n"_qs;
     for (int n = 1; n <= 2000; ++n) {
         if (n % 500 == 1)
-            xml += u"<question type=\"category\"><category><text>$course$/Раздел %1</text></category></question>\n"_qs.arg(n / 500 + 1);
+            xml +=
+                u"<question type=\"category\"><category><text>$course$/Раздел %1</text></category></question>\n"_qs.arg(
+                    n / 500 + 1);
         QString text = u"<p>Вопрос <b>%1</b>: выберите &laquo;верный&raquo; ответ из предложенных.</p>"_qs.arg(n);
         QString file;
         if (n % 10 == 0) {
@@ -49,14 +51,16 @@ QByteArray bank2000()
             file = u"<file name=\"p%1.png\" path=\"/\" encoding=\"base64\">%2</file>"_qs.arg(n).arg(
                 QString::fromLatin1(png(n).toBase64()));
         }
-        const QString head = u"<name><text>Вопрос %1</text></name><questiontext format=\"html\"><text><![CDATA["_qs.arg(n)
-                             + text + u"]]></text>"_qs + file + u"</questiontext><defaultgrade>2</defaultgrade>"_qs;
+        const QString head =
+            u"<name><text>Вопрос %1</text></name><questiontext format=\"html\"><text><![CDATA["_qs.arg(n) + text
+            + u"]]></text>"_qs + file + u"</questiontext><defaultgrade>2</defaultgrade>"_qs;
         switch (n % 5) {
         case 0:
             xml += u"<question type=\"multichoice\">"_qs + head + u"<single>true</single>"_qs;
             for (int k = 1; k <= 4; ++k)
                 xml += u"<answer fraction=\"%1\" format=\"html\"><text><![CDATA[<p>Ответ %2</p>]]></text></answer>"_qs
-                           .arg(k == 2 ? 100 : 0).arg(k);
+                           .arg(k == 2 ? 100 : 0)
+                           .arg(k);
             break;
         case 1:
             xml += u"<question type=\"multichoice\">"_qs + head + u"<single>false</single>"_qs;
@@ -66,15 +70,19 @@ QByteArray bank2000()
         case 2:
             xml += u"<question type=\"matching\">"_qs + head;
             for (int k = 1; k <= 4; ++k)
-                xml += u"<subquestion format=\"html\"><text>Страна %1</text><answer><text>Столица %1</text></answer></subquestion>"_qs.arg(k);
+                xml +=
+                    u"<subquestion format=\"html\"><text>Страна %1</text><answer><text>Столица %1</text></answer></subquestion>"_qs
+                        .arg(k);
             break;
         case 3:
-            xml += u"<question type=\"shortanswer\">"_qs + head
-                   + u"<answer fraction=\"100\"><text>ответ</text></answer><answer fraction=\"100\"><text>Ответ</text></answer>"_qs;
+            xml +=
+                u"<question type=\"shortanswer\">"_qs + head
+                + u"<answer fraction=\"100\"><text>ответ</text></answer><answer fraction=\"100\"><text>Ответ</text></answer>"_qs;
             break;
         default:
-            xml += u"<question type=\"truefalse\">"_qs + head
-                   + u"<answer fraction=\"100\"><text>true</text></answer><answer fraction=\"0\"><text>false</text></answer>"_qs;
+            xml +=
+                u"<question type=\"truefalse\">"_qs + head
+                + u"<answer fraction=\"100\"><text>true</text></answer><answer fraction=\"0\"><text>false</text></answer>"_qs;
             break;
         }
         xml += u"</question>\n"_qs;

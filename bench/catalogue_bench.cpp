@@ -6,10 +6,10 @@
 #include "files/IniFile.h"
 #include "files/TestFolder.h"
 
+#include <benchmark/benchmark.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -24,16 +24,17 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 QByteArray fullTestIni()
 {
-    QString text = u"[AAA]\r\nDESC=Контрольная работа по физике, 9 класс\r\nCOMM=Проверьте лимит времени®и перемешивание\r\n"
-                   "IMG=0\r\nRAZB=1\r\nBALLS=1\r\nTYPE=3\r\nDOPINF=0\r\n"_qs;
+    QString text =
+        u"[AAA]\r\nDESC=Контрольная работа по физике, 9 класс\r\nCOMM=Проверьте лимит времени®и перемешивание\r\n"
+        "IMG=0\r\nRAZB=1\r\nBALLS=1\r\nTYPE=3\r\nDOPINF=0\r\n"_qs;
     for (int n = 1; n <= 99; ++n) {
-        text += u"\r\n["_qs + TestFolder::section(n) + u"]\r\nSTS=+\r\nCNT=8\r\nFLG=F\r\nRES=VNVNNNVN\r\n"
-                u"SOOTV=NNNNNNNN\r\nBLS=5\r\nVPR=Какой из приборов измеряет силу тока в цепи? Вопрос "_qs
+        text += u"\r\n["_qs + TestFolder::section(n)
+                + u"]\r\nSTS=+\r\nCNT=8\r\nFLG=F\r\nRES=VNVNNNVN\r\n"
+                  u"SOOTV=NNNNNNNN\r\nBLS=5\r\nVPR=Какой из приборов измеряет силу тока в цепи? Вопрос "_qs
                 + QString::number(n) + u"\r\n"_qs;
         for (int k = 1; k <= 8; ++k)
             text += u"OTV"_qs + QString::number(k) + u"=Описание ответа номер "_qs + QString::number(k)
-                    + u", которое показывается в разборе результата\r\nHEI"_qs + QString::number(k)
-                    + u"=40\r\n"_qs;
+                    + u", которое показывается в разборе результата\r\nHEI"_qs + QString::number(k) + u"=40\r\n"_qs;
         text += u"HEI0=160\r\n"_qs;
     }
     return cp1251::encode(text);

@@ -4,12 +4,13 @@
 
 #include "BenchSamples.h"
 #include "EditForm.h"
+#include "editing/RecordTableModel.h"
 #include "EditorContext.h"
 #include "files/Cp1251.h"
 #include "Services.h"
 #include "ToolCommands.h"
-#include "editing/RecordTableModel.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -100,7 +100,4 @@ BENCHMARK(BM_SwitchStatusOf99Records)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    return benchsamples::runGuiBenchmarks(argc, argv);
-}
+int main(int argc, char **argv) { return benchsamples::runGuiBenchmarks(argc, argv); }

@@ -14,6 +14,7 @@
 #include "RtfWriter.h"
 #include "Services.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
-#include <benchmark/benchmark.h>
 
 using namespace benchsamples;
 
@@ -108,7 +108,8 @@ void BM_SwitchStatusOf99(benchmark::State &state)
     for (int n = 1; n <= 99; ++n)
         records += u"[%1]\r\nSTS=-\r\nCNT=4\r\nFLG=F\r\nVPR=Вопрос номер %2\r\nRES=VNNNNNNN\r\nSOOTV=NNNNNNNN\r\n"
                    "BLS=1\r\nOTV1=Ответ один\r\nOTV2=Ответ два\r\nOTV3=Ответ три\r\nOTV4=Ответ четыре\r\n"_qs
-                       .arg(TestFolder::section(n)).arg(n);
+                       .arg(TestFolder::section(n))
+                       .arg(n);
     QTemporaryDir dir;
     const QString folder = makeFolder(dir, records);
     QVector<RecordRows::Row> rows = RecordRows::readAll(folder + u"test.ini"_qs);
@@ -127,7 +128,4 @@ BENCHMARK(BM_SwitchStatusOf99)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    return benchsamples::runGuiBenchmarks(argc, argv);
-}
+int main(int argc, char **argv) { return benchsamples::runGuiBenchmarks(argc, argv); }

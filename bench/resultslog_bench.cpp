@@ -6,10 +6,10 @@
 #include "files/Cp1251.h"
 #include "results/ResultsLog.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -17,16 +17,16 @@ constexpr int kRecords = 100000;
 
 QByteArray generateLog(int records)
 {
-    static const char16_t *const surnames[] = {u"Иванов", u"Петрова", u"Сидоренко", u"Кузнецова", u"Smith",
-                                               u"Ёлкин", u"Абрамов", u"Жукова"};
+    static const char16_t *const surnames[] = {u"Иванов", u"Петрова", u"Сидоренко", u"Кузнецова",
+                                               u"Smith",  u"Ёлкин",   u"Абрамов",   u"Жукова"};
     static const char16_t *const names[] = {u"Иван", u"Анна", u"Пётр", u"Мария", u"John", u"Елена"};
     QByteArray out = ResultsLog::header();
     out.reserve(qsizetype(records) * 360);
     for (int i = 0; i < records; ++i) {
         ResultsLog::Record r;
         r.compId = 1 + i % 99;
-        r.name = QString::fromUtf16(surnames[i % 8]) + u' ' + QString::fromUtf16(names[i % 6]) + u' '
-                 + QString::number(i);
+        r.name =
+            QString::fromUtf16(surnames[i % 8]) + u' ' + QString::fromUtf16(names[i % 6]) + u' ' + QString::number(i);
         r.group = i % 5 ? QStringLiteral("%1%2").arg(5 + i % 7).arg(QChar(u'А' + i % 4)) : QStringLiteral("<ручн>");
         r.category = QStringLiteral("Физика");
         r.title = QStringLiteral("Контрольная работа № %1 по теме «Законы Ньютона»").arg(1 + i % 40);
@@ -64,8 +64,7 @@ void BM_ReadTableLog(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * g_size);
     state.counters["rows"] = rows;
     state.counters["rows/s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["MB/s"] =
-        benchmark::Counter(double(g_size) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["MB/s"] = benchmark::Counter(double(g_size) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_ReadTableLog)->Unit(benchmark::kMillisecond);
 

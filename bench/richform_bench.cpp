@@ -10,6 +10,7 @@
 #include "RtfWriter.h"
 #include "Services.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
-#include <benchmark/benchmark.h>
 
 using namespace benchsamples;
 
@@ -34,7 +34,8 @@ QByteArray heavyAnswer()
     for (int p = 0; p < 7; ++p) {
         for (int i = 0; i < 52; ++i) {
             c.insertText(u"Ответ %1.%2: "_qs.arg(p).arg(i), bold);
-            c.insertText(u"рассмотрите рисунок и сравните его с описанием в учебнике. "_qs.repeated(12), QTextCharFormat());
+            c.insertText(u"рассмотрите рисунок и сравните его с описанием в учебнике. "_qs.repeated(12),
+                         QTextCharFormat());
             c.insertBlock();
         }
         const QString name = u"p%1"_qs.arg(p);
@@ -111,7 +112,4 @@ BENCHMARK(BM_SaveRichEditor5MbAnswer)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    return benchsamples::runGuiBenchmarks(argc, argv);
-}
+int main(int argc, char **argv) { return benchsamples::runGuiBenchmarks(argc, argv); }

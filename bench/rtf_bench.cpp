@@ -40,8 +40,8 @@ const char kHeader[] = "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl
 // switched every few words, paragraphs of a few lines.
 QByteArray textDocument(qsizetype size)
 {
-    static const char *const words[] = {"Вопрос", "ответ", "правильный", "тест", "ученик", "оценка",
-                                        "question", "answer", "результат", "время", "балл", "школа"};
+    static const char *const words[] = {"Вопрос",   "ответ",  "правильный", "тест",  "ученик", "оценка",
+                                        "question", "answer", "результат",  "время", "балл",   "школа"};
     QStringEncoder encoder("windows-1251");
     QList<QByteArray> encoded;
     for (const char *word : words) {
@@ -97,7 +97,10 @@ QByteArray wmfWithBitmap(const QImage &image)
 {
     const QByteArray dib = encoded(image.convertToFormat(QImage::Format_RGB888), "bmp").mid(14);
     auto put16 = [](QByteArray &b, quint16 v) { b.append(char(v & 0xFF)).append(char(v >> 8)); };
-    auto put32 = [&](QByteArray &b, quint32 v) { put16(b, v & 0xFFFF); put16(b, v >> 16); };
+    auto put32 = [&](QByteArray &b, quint32 v) {
+        put16(b, v & 0xFFFF);
+        put16(b, v >> 16);
+    };
     QByteArray record;
     put32(record, 0x00CC0020);
     put16(record, 0);
@@ -112,11 +115,18 @@ QByteArray wmfWithBitmap(const QImage &image)
         record += '\0';
     const quint32 words = quint32(3 + record.size() / 2);
     QByteArray out;
-    put16(out, 1); put16(out, 9); put16(out, 0x0300); put32(out, 9 + words + 3);
-    put16(out, 0); put32(out, words); put16(out, 0);
-    put32(out, words); put16(out, 0x0F43);
+    put16(out, 1);
+    put16(out, 9);
+    put16(out, 0x0300);
+    put32(out, 9 + words + 3);
+    put16(out, 0);
+    put32(out, words);
+    put16(out, 0);
+    put32(out, words);
+    put16(out, 0x0F43);
     out += record;
-    put32(out, 3); put16(out, 0);
+    put32(out, 3);
+    put16(out, 0);
     return out;
 }
 
@@ -131,7 +141,9 @@ QByteArray pictureDocument(qsizetype size)
         switch (n % 3) {
         case 0: out += "\\pngblip\\picwgoal2400\\pichgoal1800\r\n" + hexLines(encoded(image, "png")); break;
         case 1: out += "\\jpegblip\\picwgoal2400\\pichgoal1800\r\n" + hexLines(encoded(image, "jpeg")); break;
-        default: out += "\\wmetafile8\\picw4233\\pich3175\\picwgoal2400\\pichgoal1800\r\n" + hexLines(wmfWithBitmap(image)); break;
+        default:
+            out += "\\wmetafile8\\picw4233\\pich3175\\picwgoal2400\\pichgoal1800\r\n" + hexLines(wmfWithBitmap(image));
+            break;
         }
         out += "}\\par\r\n";
         ++n;

@@ -4,12 +4,12 @@
 #include "results/ResultsLog.h"
 #include "table/ResultsTableModel.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTreeView>
-#include <benchmark/benchmark.h>
 
 namespace {
 

@@ -6,17 +6,18 @@
 #include "files/Catalogue.h"
 #include "files/Cp1251.h"
 #include "files/IniFile.h"
-#include "run/ReportComposer.h"
-#include "run/ReportDocument.h"
+#include "files/TestFolder.h"
 #include "results/ResultsStore.h"
 #include "RtfWriter.h"
+#include "run/ReportComposer.h"
+#include "run/ReportDocument.h"
+#include "run/TestRun.h"
 #include "Services.h"
 #include "StartForm.h"
-#include "files/TestFolder.h"
-#include "TestForm.h"
-#include "run/TestRun.h"
 #include "TesterContext.h"
+#include "TestForm.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -26,7 +27,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
-#include <benchmark/benchmark.h>
 
 using namespace benchsamples;
 
@@ -39,8 +39,11 @@ QString makeHome(QTemporaryDir &dir, int categories, int testsPerCategory)
     writeFile(dir.filePath("VeriOpt.ini"), "[MAIN]\r\nSWSIZE=0\r\n");
     for (int c = 0; c < categories; ++c)
         for (int t = 0; t < testsPerCategory; ++t)
-            writeFile(dir.filePath(u"Testes/Категория %1/test_%2/test.ini"_qs.arg(c).arg(t)),
-                      cp1251::encode(u"[AAA]\r\nDESC=Тест номер %1\r\n[01]\r\nSTS=+\r\nVPR=Вопрос\r\nCNT=2\r\nFLG=R\r\nRES=VNNNNNNN\r\n"_qs.arg(t)));
+            writeFile(
+                dir.filePath(u"Testes/Категория %1/test_%2/test.ini"_qs.arg(c).arg(t)),
+                cp1251::encode(
+                    u"[AAA]\r\nDESC=Тест номер %1\r\n[01]\r\nSTS=+\r\nVPR=Вопрос\r\nCNT=2\r\nFLG=R\r\nRES=VNNNNNNN\r\n"_qs
+                        .arg(t)));
     return dir.path() + u'/';
 }
 
@@ -64,8 +67,10 @@ void BM_LoadHeavyQuestion(benchmark::State &state)
     QTemporaryDir dir;
     const QString home = makeHome(dir, 0, 0);
     const QString folder = dir.filePath(u"Testes/Тяжёлый/t/"_qs);
-    writeFile(folder + u"test.ini"_qs,
-              cp1251::encode(u"[AAA]\r\nDESC=Картинки\r\n[01]\r\nSTS=+\r\nVPR=Вопрос с картинками\r\nCNT=8\r\nFLG=F\r\nRES=VNNNNNNN\r\n"_qs));
+    writeFile(
+        folder + u"test.ini"_qs,
+        cp1251::encode(
+            u"[AAA]\r\nDESC=Картинки\r\n[01]\r\nSTS=+\r\nVPR=Вопрос с картинками\r\nCNT=8\r\nFLG=F\r\nRES=VNNNNNNN\r\n"_qs));
     qint64 total = 0;
     for (int k = 0; k <= 8; ++k) {
         const QByteArray rtf = heavyText(k);
@@ -123,7 +128,8 @@ void BM_SaveReportOf99Questions(benchmark::State &state)
         j.judged = true;
         composer.question(j, ReportStyle{false, 2, false}, u"Описание вопроса"_qs, {}, [&](int) { return answerRtf; });
     }
-    composer.finalBlock(1, u"Иванов Иван"_qs, u"Большой тест"_qs, EndTexts{u"Получены ответы на 99 вопросов из 99"_qs, {}, {}, {}});
+    composer.finalBlock(1, u"Иванов Иван"_qs, u"Большой тест"_qs,
+                        EndTexts{u"Получены ответы на 99 вопросов из 99"_qs, {}, {}, {}});
     int counter = 0;
     qint64 bytes = 0;
     for (auto _ : state) {
@@ -151,7 +157,4 @@ BENCHMARK(BM_SaveReportOf99Questions)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    return benchsamples::runGuiBenchmarks(argc, argv);
-}
+int main(int argc, char **argv) { return benchsamples::runGuiBenchmarks(argc, argv); }

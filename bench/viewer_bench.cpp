@@ -2,14 +2,14 @@
 // with its folder listed, and stepping to the next report (list selection and RTF load).
 
 #include "ReportFixture.h"
-#include "viewer/ReportFolder.h"
 #include "RichTextBox.h"
 #include "Services.h"
+#include "viewer/ReportFolder.h"
 #include "ViewForm.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 

@@ -4,9 +4,10 @@
 
 #include "files/Cp1251.h"
 #include "files/IniFile.h"
-#include "RtfWriter.h"
 #include "files/TestFolder.h"
+#include "RtfWriter.h"
 
+#include <cstdio>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -17,7 +18,6 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUrl>
-#include <cstdio>
 
 namespace {
 
@@ -142,27 +142,26 @@ QImage testPicture(const QColor &a, const QColor &b, const QString &title)
 
 struct Question
 {
-    QString kind;            // F, R, S, V, Z
-    QString text;            // question (HTML)
-    QStringList answers;     // answer texts (HTML); V and Z: the initial typing (may be empty)
-    QString res;             // 8 marks for F and R
-    QString sootv;           // S: 8 line characters
-    int points = 0;          // BLS
-    QString vpr;             // short description
-    QStringList otv;         // answer descriptions for the analysis
-    QStringList list;        // S lines or Z words
-    bool strict = false;     // STVORIG
+    QString kind; // F, R, S, V, Z
+    QString text; // question (HTML)
+    QStringList answers; // answer texts (HTML); V and Z: the initial typing (may be empty)
+    QString res; // 8 marks for F and R
+    QString sootv; // S: 8 line characters
+    int points = 0; // BLS
+    QString vpr; // short description
+    QStringList otv; // answer descriptions for the analysis
+    QStringList list; // S lines or Z words
+    bool strict = false; // STVORIG
     QList<QImage> questionPictures;
     QList<QList<QImage>> answerPictures;
-    QList<int> table;        // points table for BLS -1
-    QList<int> heights;      // HEI1.. (0: default)
-    int questionHeight = 0;  // HEI0
+    QList<int> table; // points table for BLS -1
+    QList<int> heights; // HEI1.. (0: default)
+    int questionHeight = 0; // HEI0
 };
 
 void writeTest(const QString &category, const QString &folderName, const QString &desc,
-               const QList<Question> &questions, int balls, int type, int razb, bool dopinf,
-               const QString &comment, const QStringList &ds = {}, const QList<int> &bl = {},
-               const QImage &picture = QImage())
+               const QList<Question> &questions, int balls, int type, int razb, bool dopinf, const QString &comment,
+               const QStringList &ds = {}, const QList<int> &bl = {}, const QImage &picture = QImage())
 {
     const QString catDir = g_home + u"/Testes/"_qs + category;
     QDir().mkpath(catDir);
@@ -234,43 +233,70 @@ void writeTest(const QString &category, const QString &folderName, const QString
     }
 }
 
-
 void physics()
 {
     QList<Question> qs;
-    qs.append({u"R"_qs, u"<p>В каких единицах измеряется <b>сила тока</b>?</p>"_qs,
-               {u"Вольт (В)"_qs, u"Ампер (А)"_qs, u"Ом"_qs, u"Ватт (Вт)"_qs}, u"NVNNNNNN"_qs, {}, 10,
+    qs.append({u"R"_qs,
+               u"<p>В каких единицах измеряется <b>сила тока</b>?</p>"_qs,
+               {u"Вольт (В)"_qs, u"Ампер (А)"_qs, u"Ом"_qs, u"Ватт (Вт)"_qs},
+               u"NVNNNNNN"_qs,
+               {},
+               10,
                u"Единица силы тока"_qs,
                {u"Вольт — единица напряжения."_qs, u"Верно: сила тока измеряется в амперах."_qs,
                 u"Ом — единица сопротивления."_qs, u"Ватт — единица мощности."_qs}});
-    qs.append({u"F"_qs, u"<p>Какие из веществ хорошо проводят электрический ток? Отметьте <u>все</u> верные ответы.</p>"_qs,
-               {u"Медь"_qs, u"Стекло"_qs, u"Алюминий"_qs, u"Резина"_qs, u"Графит"_qs}, u"VNVNVNNN"_qs, {}, 20,
-               u"Проводники и диэлектрики"_qs,
-               {u"Медь — металл, хороший проводник."_qs, u"Стекло — диэлектрик."_qs,
-                u"Алюминий — металл, проводник."_qs, u"Резина — диэлектрик, ею изолируют провода."_qs,
-                u"Графит проводит ток, из него делают электроды."_qs}});
-    Question s{u"S"_qs, u"<p>Соотнесите физическую величину и прибор, которым её измеряют.</p>"_qs,
-               {u"Сила тока"_qs, u"Напряжение"_qs, u"Сопротивление"_qs, u"Мощность"_qs}, {}, u"0123NNNN"_qs, 20,
+    qs.append(
+        {u"F"_qs,
+         u"<p>Какие из веществ хорошо проводят электрический ток? Отметьте <u>все</u> верные ответы.</p>"_qs,
+         {u"Медь"_qs, u"Стекло"_qs, u"Алюминий"_qs, u"Резина"_qs, u"Графит"_qs},
+         u"VNVNVNNN"_qs,
+         {},
+         20,
+         u"Проводники и диэлектрики"_qs,
+         {u"Медь — металл, хороший проводник."_qs, u"Стекло — диэлектрик."_qs, u"Алюминий — металл, проводник."_qs,
+          u"Резина — диэлектрик, ею изолируют провода."_qs, u"Графит проводит ток, из него делают электроды."_qs}});
+    Question s{u"S"_qs,
+               u"<p>Соотнесите физическую величину и прибор, которым её измеряют.</p>"_qs,
+               {u"Сила тока"_qs, u"Напряжение"_qs, u"Сопротивление"_qs, u"Мощность"_qs},
+               {},
+               u"0123NNNN"_qs,
+               20,
                u"Величины и приборы"_qs};
     s.list = {u"Амперметр"_qs, u"Вольтметр"_qs, u"Омметр"_qs, u"Ваттметр"_qs, u"Термометр"_qs};
     s.strict = true;
     s.heights = {60, 60, 60, 60};
     qs.append(s);
-    Question z{u"Z"_qs, u"<p>Как называется прибор, изображённый на рисунке? Впишите одно слово.</p>"_qs, {}, {}, {}, 10,
+    Question z{u"Z"_qs,
+               u"<p>Как называется прибор, изображённый на рисунке? Впишите одно слово.</p>"_qs,
+               {},
+               {},
+               {},
+               10,
                u"Название прибора на рисунке"_qs};
     z.list = {u"Амперметр"_qs};
     z.questionPictures = {meter(u"A"_qs, QColor(170, 0, 0))};
     z.questionHeight = 260;
     z.otv = {u"Это амперметр: на шкале буква А."_qs};
     qs.append(z);
-    Question r{u"R"_qs, u"<p>На каком рисунке лампы соединены <b>последовательно</b>?</p>"_qs,
-               {u"Рисунок 1"_qs, u"Рисунок 2"_qs}, u"VNNNNNNN"_qs, {}, 10, u"Последовательное соединение"_qs};
+    Question r{u"R"_qs,
+               u"<p>На каком рисунке лампы соединены <b>последовательно</b>?</p>"_qs,
+               {u"Рисунок 1"_qs, u"Рисунок 2"_qs},
+               u"VNNNNNNN"_qs,
+               {},
+               10,
+               u"Последовательное соединение"_qs};
     r.answerPictures = {{circuit(true)}, {circuit(false)}};
     r.heights = {200, 200};
     r.otv = {u"Ток проходит через обе лампы по очереди."_qs, u"Здесь лампы соединены параллельно."_qs};
     qs.append(r);
-    qs.append({u"V"_qs, u"<p>Объясните своими словами, что такое <b>электрический ток</b>.</p>"_qs, {}, {}, {}, 0,
-               u"Что такое электрический ток"_qs, {u"Упорядоченное движение заряженных частиц."_qs}});
+    qs.append({u"V"_qs,
+               u"<p>Объясните своими словами, что такое <b>электрический ток</b>.</p>"_qs,
+               {},
+               {},
+               {},
+               0,
+               u"Что такое электрический ток"_qs,
+               {u"Упорядоченное движение заряженных частиц."_qs}});
     writeTest(u"Физика"_qs, u"elektricheskij_tok"_qs, u"Электрический ток, 8 класс"_qs, qs, 1, 0, 1, true,
               u"Оценка по процентам. Ручное сохранение результата.®Рекомендуется лимит времени 15 минут."_qs, {}, {},
               testPicture(QColor(20, 60, 140), QColor(90, 170, 230), u"Электрический ток"_qs));
@@ -279,8 +305,12 @@ void physics()
 void geography()
 {
     QList<Question> qs;
-    Question s{u"S"_qs, u"<p>Соотнесите государство и его столицу.</p>"_qs,
-               {u"Франция"_qs, u"Италия"_qs, u"Япония"_qs, u"Египет"_qs, u"Канада"_qs}, {}, u"02461NNN"_qs, 5,
+    Question s{u"S"_qs,
+               u"<p>Соотнесите государство и его столицу.</p>"_qs,
+               {u"Франция"_qs, u"Италия"_qs, u"Япония"_qs, u"Египет"_qs, u"Канада"_qs},
+               {},
+               u"02461NNN"_qs,
+               5,
                u"Государства и столицы"_qs};
     s.list = {u"Париж"_qs, u"Оттава"_qs, u"Рим"_qs, u"Мадрид"_qs, u"Токио"_qs, u"Пекин"_qs, u"Каир"_qs};
     s.strict = true;
@@ -289,18 +319,31 @@ void geography()
     z.list = {u"Канберра"_qs, u"Canberra"_qs};
     z.otv = {u"Столица Австралии — Канберра, а не Сидней."_qs};
     qs.append(z);
-    qs.append({u"R"_qs, u"<p>Какая река самая длинная в мире?</p>"_qs,
-               {u"Нил"_qs, u"Амазонка"_qs, u"Янцзы"_qs, u"Миссисипи"_qs}, u"VNNNNNNN"_qs, {}, 4,
+    qs.append({u"R"_qs,
+               u"<p>Какая река самая длинная в мире?</p>"_qs,
+               {u"Нил"_qs, u"Амазонка"_qs, u"Янцзы"_qs, u"Миссисипи"_qs},
+               u"VNNNNNNN"_qs,
+               {},
+               4,
                u"Самая длинная река"_qs,
                {u"Нил — около 6650 км."_qs, u"Амазонка лишь немного короче Нила."_qs, u"Янцзы — третья по длине."_qs,
                 u"Миссисипи вместе с Миссури — четвёртая."_qs}});
-    qs.append({u"F"_qs, u"<p>Какие города стоят на <b>Волге</b>?</p>"_qs,
-               {u"Самара"_qs, u"Новосибирск"_qs, u"Нижний Новгород"_qs, u"Казань"_qs, u"Омск"_qs, u"Волгоград"_qs},
-               u"VNVVNVNN"_qs, {}, 6, u"Города на Волге"_qs,
-               {u"Самара стоит на Волге."_qs, u"Новосибирск — на Оби."_qs, u"Нижний Новгород — при слиянии Оки и Волги."_qs,
-                u"Казань — на Волге."_qs, u"Омск — на Иртыше."_qs, u"Волгоград — на Волге."_qs}});
-    qs.append({u"R"_qs, u"<p>Какой океан самый большой по площади?</p>"_qs,
-               {u"Атлантический"_qs, u"Индийский"_qs, u"Тихий"_qs, u"Северный Ледовитый"_qs}, u"NNVNNNNN"_qs, {}, 2,
+    qs.append(
+        {u"F"_qs,
+         u"<p>Какие города стоят на <b>Волге</b>?</p>"_qs,
+         {u"Самара"_qs, u"Новосибирск"_qs, u"Нижний Новгород"_qs, u"Казань"_qs, u"Омск"_qs, u"Волгоград"_qs},
+         u"VNVVNVNN"_qs,
+         {},
+         6,
+         u"Города на Волге"_qs,
+         {u"Самара стоит на Волге."_qs, u"Новосибирск — на Оби."_qs, u"Нижний Новгород — при слиянии Оки и Волги."_qs,
+          u"Казань — на Волге."_qs, u"Омск — на Иртыше."_qs, u"Волгоград — на Волге."_qs}});
+    qs.append({u"R"_qs,
+               u"<p>Какой океан самый большой по площади?</p>"_qs,
+               {u"Атлантический"_qs, u"Индийский"_qs, u"Тихий"_qs, u"Северный Ледовитый"_qs},
+               u"NNVNNNNN"_qs,
+               {},
+               2,
                u"Самый большой океан"_qs});
     writeTest(u"География"_qs, u"stolicy_i_reki"_qs, u"Столицы, реки и океаны"_qs, qs, 2, 9, 2, false,
               u"Сумма баллов, полный разбор. Результат сохраняется сразу."_qs,
@@ -339,10 +382,10 @@ void survey()
               {10, 20, 28, 35});
 
     QList<Question> poll;
-    poll.append({u"V"_qs, u"<p>Что на сегодняшнем уроке было самым интересным?</p>"_qs, {}, {}, {}, 0,
-                 u"Самое интересное"_qs});
-    poll.append({u"V"_qs, u"<p>Что осталось непонятным? Что объяснить ещё раз?</p>"_qs, {}, {}, {}, 0,
-                 u"Что непонятно"_qs});
+    poll.append(
+        {u"V"_qs, u"<p>Что на сегодняшнем уроке было самым интересным?</p>"_qs, {}, {}, {}, 0, u"Самое интересное"_qs});
+    poll.append(
+        {u"V"_qs, u"<p>Что осталось непонятным? Что объяснить ещё раз?</p>"_qs, {}, {}, {}, 0, u"Что непонятно"_qs});
     writeTest(u"Анкеты"_qs, u"anketa_posle_uroka"_qs, u"Анкета после урока"_qs, poll, 0, 2, 0, false,
               u"Опрос без оценки."_qs);
 }
@@ -359,14 +402,18 @@ void homeFiles()
             std::exit(1);
         }
     };
-    ini(u"CompID.ini"_qs, {{u"ID"_qs, u"COMPID"_qs, u"1"_qs}, {u"ID"_qs, u"COMPDESCR"_qs, u"Демонстрационный компьютер"_qs}});
-    ini(u"VeriOpt.ini"_qs, {{u"MAIN"_qs, u"LIMTIME"_qs, u"1"_qs}, {u"MAIN"_qs, u"CNTTIME"_qs, u"15"_qs},
-                            {u"MAIN"_qs, u"SKIP"_qs, u"1"_qs}, {u"MAIN"_qs, u"LIMVPR"_qs, u"20"_qs},
-                            {u"MAIN"_qs, u"SWSIZE"_qs, u"0"_qs}, {u"APP"_qs, u"BGMAIN"_qs, u"0"_qs}});
+    ini(u"CompID.ini"_qs,
+        {{u"ID"_qs, u"COMPID"_qs, u"1"_qs}, {u"ID"_qs, u"COMPDESCR"_qs, u"Демонстрационный компьютер"_qs}});
+    ini(u"VeriOpt.ini"_qs, {{u"MAIN"_qs, u"LIMTIME"_qs, u"1"_qs},
+                            {u"MAIN"_qs, u"CNTTIME"_qs, u"15"_qs},
+                            {u"MAIN"_qs, u"SKIP"_qs, u"1"_qs},
+                            {u"MAIN"_qs, u"LIMVPR"_qs, u"20"_qs},
+                            {u"MAIN"_qs, u"SWSIZE"_qs, u"0"_qs},
+                            {u"APP"_qs, u"BGMAIN"_qs, u"0"_qs}});
     const QStringList a{u"Алексеева Мария"_qs, u"Борисов Артём"_qs, u"Васильева Дарья"_qs, u"Григорьев Иван"_qs,
-                        u"Дмитриева Софья"_qs, u"Егоров Максим"_qs, u"Жукова Анна"_qs, u"Зайцев Кирилл"_qs};
+                        u"Дмитриева Софья"_qs, u"Егоров Максим"_qs, u"Жукова Анна"_qs,     u"Зайцев Кирилл"_qs};
     const QStringList bb{u"Иванова Полина"_qs, u"Козлов Никита"_qs, u"Лебедева Алиса"_qs, u"Морозов Егор"_qs,
-                         u"Новикова Вера"_qs, u"Орлов Тимофей"_qs, u"Павлова Ксения"_qs, u"Смирнов Лев"_qs};
+                         u"Новикова Вера"_qs,  u"Орлов Тимофей"_qs, u"Павлова Ксения"_qs, u"Смирнов Лев"_qs};
     writeBytes(g_home + u"/Groups/8а.txt"_qs, cp1251::encode(a.join(u"\r\n"_qs) + u"\r\n"_qs));
     writeBytes(g_home + u"/Groups/8б.txt"_qs, cp1251::encode(bb.join(u"\r\n"_qs) + u"\r\n"_qs));
     QDir().mkpath(g_home + u"/Results"_qs);

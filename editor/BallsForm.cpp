@@ -1,7 +1,7 @@
 #include "BallsForm.h"
 
-#include "EditorContext.h"
 #include "editing/PointsEdit.h"
+#include "EditorContext.h"
 
 #include "DragMove.h"
 #include "Resources.h"
@@ -20,7 +20,9 @@
 #include <QVBoxLayout>
 
 BallsForm::BallsForm(EditorContext &ctx, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_stored(TestFolder::readResultTexts(ctx.testFolder()))
+    : QDialog(parent)
+    , m_ctx(ctx)
+    , m_stored(TestFolder::readResultTexts(ctx.testFolder()))
 {
     build();
     for (int i = 0; i < 5; ++i)
@@ -108,10 +110,7 @@ void BallsForm::build()
     DragMove::install({this, gbMode});
 }
 
-int BallsForm::chosenMode() const
-{
-    return rbBalls[2]->isChecked() ? 2 : rbBalls[1]->isChecked() ? 1 : 0;
-}
+int BallsForm::chosenMode() const { return rbBalls[2]->isChecked() ? 2 : rbBalls[1]->isChecked() ? 1 : 0; }
 
 ResultTexts BallsForm::shownValues() const
 {
@@ -138,8 +137,8 @@ void BallsForm::colourBound(int i)
 {
     // White below the maximum, the window's colour at it.
     QPalette p = seBL[i]->palette();
-    p.setColor(QPalette::Base, seBL[i]->value() < seBL[i]->maximum() ? QColor(Qt::white)
-                                                                     : palette().color(QPalette::Window));
+    p.setColor(QPalette::Base,
+               seBL[i]->value() < seBL[i]->maximum() ? QColor(Qt::white) : palette().color(QPalette::Window));
     seBL[i]->setPalette(p);
 }
 

@@ -3,8 +3,8 @@
 
 #include "files/TestFolder.h"
 
-#include <QDialog>
 #include <array>
+#include <QDialog>
 
 class EditorContext;
 class QLabel;

@@ -13,7 +13,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-BallsTableForm::BallsTableForm(EditorContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
+BallsTableForm::BallsTableForm(EditorContext &ctx, QWidget *parent)
+    : QDialog(parent)
+    , m_ctx(ctx)
 {
     build();
     setValues(ctx.rec.points.points);

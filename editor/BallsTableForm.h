@@ -3,8 +3,8 @@
 
 #include "editing/AnswerPoints.h"
 
-#include <QDialog>
 #include <array>
+#include <QDialog>
 
 class EditorContext;
 class QLabel;
@@ -21,7 +21,12 @@ public:
     BallsTableForm(EditorContext &ctx, QWidget *parent = nullptr);
 
     // The panel's "Баллы" for a record of `kind` whose points spin edit shows `points`.
-    enum class Outcome { Refused, HideButton, Closed, Saved };
+    enum class Outcome {
+        Refused,
+        HideButton,
+        Closed,
+        Saved
+    };
     static Outcome edit(EditorContext &ctx, AnswerKind kind, int points, QWidget *parent);
 
     AnswerPoints::Values values() const;

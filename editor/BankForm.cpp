@@ -1,8 +1,8 @@
 #include "BankForm.h"
 
-#include "EditForm.h"
 #include "banks/BankExport.h"
 #include "banks/BankImport.h"
+#include "EditForm.h"
 #include "editing/TestCreation.h"
 #include "files/TestFolder.h"
 
@@ -28,7 +28,8 @@ const QString kExportFilter = QStringLiteral("Moodle XML (*.xml);;GIFT (*.gift)"
 class Progress
 {
 public:
-    Progress(QWidget *parent, const QString &caption) : m_dialog(caption, QString(), 0, 100, parent)
+    Progress(QWidget *parent, const QString &caption)
+        : m_dialog(caption, QString(), 0, 100, parent)
     {
         m_dialog.setWindowTitle(u"Vericraft"_qs);
         m_dialog.setCancelButton(nullptr);
@@ -46,10 +47,7 @@ private:
     QProgressDialog m_dialog;
 };
 
-QString line(const QString &text)
-{
-    return text + u"\r\n"_qs;
-}
+QString line(const QString &text) { return text + u"\r\n"_qs; }
 
 // The import runs on a thread of its own, so the window keeps drawing itself; a bank that takes
 // more than half a second shows the progress window, whose "Отмена" stops the import, which then
@@ -71,14 +69,18 @@ ImportSummary runImport(QWidget *parent, const QString &file, const QString &cat
     });
     ImportSummary result;
     auto progress = [&dialog](int done, int total) {
-        QMetaObject::invokeMethod(&dialog, [&dialog, done, total] {
-            if (!dialog.wasCanceled()) {
-                dialog.setMaximum(total);
-                dialog.setValue(done);
-            }
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &dialog,
+            [&dialog, done, total] {
+                if (!dialog.wasCanceled()) {
+                    dialog.setMaximum(total);
+                    dialog.setValue(done);
+                }
+            },
+            Qt::QueuedConnection);
     };
-    std::unique_ptr<QThread> thread(QThread::create([&] { result = BankImport::run(file, category, name, progress, &cancel); }));
+    std::unique_ptr<QThread> thread(
+        QThread::create([&] { result = BankImport::run(file, category, name, progress, &cancel); }));
     QEventLoop loop;
     QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
     thread->start();
@@ -108,7 +110,8 @@ QString notes(const QList<QuestionNote> &list)
 bool isCategory(const QString &testsDir, const QString &folder)
 {
     const QFileInfo info(folder);
-    return info.isDir() && QFileInfo(info.absolutePath()).canonicalFilePath() == QFileInfo(testsDir).canonicalFilePath();
+    return info.isDir()
+           && QFileInfo(info.absolutePath()).canonicalFilePath() == QFileInfo(testsDir).canonicalFilePath();
 }
 
 } // namespace
@@ -122,7 +125,8 @@ QPushButton *BankForm::menuButton(EditForm &form)
     button->setToolTip(u"Банк вопросов: тесты из банков GIFT и Moodle XML, открытый тест в банк вопросов"_qs);
     button->setFocusPolicy(Qt::NoFocus);
     auto *menu = new QMenu(button);
-    menu->addAction(u"Импорт из банка вопросов (GIFT, Moodle XML)..."_qs, &form, [&form] { BankForm(form).importBank(); });
+    menu->addAction(u"Импорт из банка вопросов (GIFT, Moodle XML)..."_qs, &form,
+                    [&form] { BankForm(form).importBank(); });
     menu->addAction(u"Экспорт теста в банк вопросов..."_qs, &form, [&form] { BankForm(form).exportTest(); });
     button->setMenu(menu);
     return button;
@@ -135,7 +139,8 @@ void BankForm::importBank()
     const QString file = dialogs.openFile(u"Импорт из банка вопросов"_qs, ctx.programDir, kBankFilter);
     if (file.isEmpty())
         return;
-    const QString start = ctx.testFolder().isEmpty() ? ctx.testsDir : QFileInfo(QDir(ctx.testFolder()).absolutePath()).absolutePath();
+    const QString start =
+        ctx.testFolder().isEmpty() ? ctx.testsDir : QFileInfo(QDir(ctx.testFolder()).absolutePath()).absolutePath();
     const QString category = dialogs.chooseFolder(u"Категория для новых тестов"_qs, start);
     if (category.isEmpty())
         return;
@@ -150,16 +155,17 @@ void BankForm::importBank()
         if (s.takenName.isEmpty())
             break;
         // The proposed folder is taken: the teacher names another one, as for a new test.
-        const std::optional<QString> entry = dialogs.inputText(
-            QString::fromUtf16(TestCreation::kFolderCaption),
-            u"Папка «"_qs + s.takenName + u"» уже есть. "_qs + QString::fromUtf16(TestCreation::kFolderPrompt),
-            s.takenName + u"_2"_qs);
+        const std::optional<QString> entry = dialogs.inputText(QString::fromUtf16(TestCreation::kFolderCaption),
+                                                               u"Папка «"_qs + s.takenName + u"» уже есть. "_qs
+                                                                   + QString::fromUtf16(TestCreation::kFolderPrompt),
+                                                               s.takenName + u"_2"_qs);
         if (!entry)
             return;
         name = *entry;
     }
 
-    const QString bankName = u"Банк: "_qs + QFileInfo(file).fileName() + u" ("_qs + BankImport::formatName(s.format) + u')';
+    const QString bankName =
+        u"Банк: "_qs + QFileInfo(file).fileName() + u" ("_qs + BankImport::formatName(s.format) + u')';
     QString text = line(s.cancelled ? bankName : bankName + u", вопросов: "_qs + QString::number(s.total));
     if (!s.encodingNote.isEmpty())
         text += line(u"Внимание: "_qs + s.encodingNote);
@@ -213,8 +219,8 @@ void BankForm::exportTest()
     if (!s.error.isEmpty()) {
         text = line(u"Экспорт не выполнен:"_qs) + line(s.error);
     } else {
-        text = line(u"Записан файл: "_qs + QDir::toNativeSeparators(file) + u" ("_qs
-                    + BankImport::formatName(format) + u')')
+        text = line(u"Записан файл: "_qs + QDir::toNativeSeparators(file) + u" ("_qs + BankImport::formatName(format)
+                    + u')')
                + line(u"Выгружено вопросов: "_qs + QString::number(s.exported) + u" из "_qs + QString::number(s.total)
                       + u";  пропущено: "_qs + QString::number(s.skippedCount()) + u";  предупреждений: "_qs
                       + QString::number(s.warningCount()));

@@ -16,7 +16,9 @@ class QPushButton;
 class BankForm
 {
 public:
-    explicit BankForm(EditForm &form) : m_form(form) {}
+    explicit BankForm(EditForm &form)
+        : m_form(form)
+    { }
 
     // The button with its menu, for the main window's bottom row.
     static QPushButton *menuButton(EditForm &form);

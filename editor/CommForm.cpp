@@ -1,8 +1,8 @@
 #include "CommForm.h"
 
+#include "editing/TestPropsEdit.h"
 #include "EditorContext.h"
 #include "PropsCommands.h"
-#include "editing/TestPropsEdit.h"
 
 #include "DragMove.h"
 #include "Resources.h"
@@ -16,7 +16,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CommForm::CommForm(EditorContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx), m_comment(ctx.comment)
+CommForm::CommForm(EditorContext &ctx, QWidget *parent)
+    : QDialog(parent)
+    , m_ctx(ctx)
+    , m_comment(ctx.comment)
 {
     build();
     memComm->setPlainText(ctx.comment.left(TestPropsEdit::kCommentMax));
@@ -109,10 +112,7 @@ void CommForm::save()
     done(1);
 }
 
-void CommForm::preview()
-{
-    m_ctx.dialogs().messageWindow(u"Комментарий"_qs, TestPropsEdit::lineBreaks(entry()));
-}
+void CommForm::preview() { m_ctx.dialogs().messageWindow(u"Комментарий"_qs, TestPropsEdit::lineBreaks(entry())); }
 
 void CommForm::copyMark()
 {

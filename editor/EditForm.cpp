@@ -3,13 +3,13 @@
 #include "EditForm.h"
 
 #include "AboutBox.h"
-#include "NewTestForm.h"
-#include "RichForm.h"
-#include "Resources.h"
-#include "WindowPlace.h"
 #include "editing/RecordTableModel.h"
 #include "editing/TestCreation.h"
 #include "files/IniFile.h"
+#include "NewTestForm.h"
+#include "Resources.h"
+#include "RichForm.h"
+#include "WindowPlace.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,10 +27,11 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
-#include <QItemSelectionModel>
 #include <QTreeView>
 
-EditForm::EditForm(EditorContext &ctx, QWidget *parent) : QWidget(parent), m_ctx(ctx)
+EditForm::EditForm(EditorContext &ctx, QWidget *parent)
+    : QWidget(parent)
+    , m_ctx(ctx)
 {
     m_ctx.record = 0;
     m_ctx.razb = 0;
@@ -75,10 +77,7 @@ bool EditForm::readTable(const QString &path)
     return true;
 }
 
-void EditForm::updateStatusCount()
-{
-    labStatusItogo->setText(RecordRows::statusText(m_records->statusCount()));
-}
+void EditForm::updateStatusCount() { labStatusItogo->setText(RecordRows::statusText(m_records->statusCount())); }
 
 void EditForm::selectAllRows(bool select)
 {
@@ -206,8 +205,7 @@ void EditForm::showSaveType()
 
 void EditForm::showAnalysisType()
 {
-    static const char16_t *const names[] = {u"Нет разбора", u"Неполный разбор", u"Полный разбор",
-                                            u"Подробный разбор"};
+    static const char16_t *const names[] = {u"Нет разбора", u"Неполный разбор", u"Полный разбор", u"Подробный разбор"};
     const int value = seRazbTest->value();
     labRazbTest->setText(QString::fromUtf16(names[value >= 1 && value <= 3 ? value : 0]));
     // White while the value differs from the saved type, the window colour when equal.

@@ -7,11 +7,11 @@
 // opening tests and the table in EditForm.cpp, the editor panel in EditFormPanel.cpp, and the
 // buttons that open the other editor windows in EditFormCommands.cpp (one short handler each).
 
-#include "EditorContext.h"
 #include "editing/RecordTableModel.h"
+#include "EditorContext.h"
 
-#include <QWidget>
 #include <array>
+#include <QWidget>
 
 class NewTestForm;
 class QCheckBox;
@@ -55,9 +55,9 @@ public:
     bool shiftHeld() const;
 
     // --- Commands of the window ---
-    void openChooser();   // "Выбрать или создать тест"
-    void newTest();       // after the chooser asked for a new test in its category
-    void showAbout();     // F1, sbHelp
+    void openChooser(); // "Выбрать или создать тест"
+    void newTest(); // after the chooser asked for a new test in its category
+    void showAbout(); // F1, sbHelp
     // The description prompt; the entry trimmed and cut to 80, or `current`.
     QString askDescription(const QString &current);
     // Asks for the folder name and creates the test in the chosen category.

@@ -1,14 +1,14 @@
 // The main window's buttons that open the other editor windows. Each handler is a few lines
 // that call into the window's own file, so that wiring a window is a small edit here.
 
-#include "EditForm.h"
 #include "BallsForm.h"
 #include "BallsTableForm.h"
 #include "CommForm.h"
+#include "EditForm.h"
 #include "ImgForm.h"
 #include "PropsCommands.h"
-#include "SootvForm.h"
 #include "RichForm.h"
+#include "SootvForm.h"
 #include "ToolCommands.h"
 
 #include <QCheckBox>
@@ -24,34 +24,23 @@ void EditForm::openRichEditor(int part)
     // Made on first use and kept for the run.
     auto *rich = findChild<RichForm *>();
     if (!rich)
-        rich = new RichForm(m_ctx, [this](int height, const QString &d) { return savePart(height, d); }, this);
+        rich = new RichForm(
+            m_ctx, [this](int height, const QString &d) { return savePart(height, d); }, this);
     rich->onImport = [this, rich](const QString &status) { ToolCommands::import(*this, *rich, status); };
     rich->edit(part, partDescription(part), kind());
 }
 
 // "Предпросмотр" (F2): the panel's answer count is ready; the preview reads the panel.
-void EditForm::openPreview()
-{
-    ToolCommands::preview(*this);
-}
+void EditForm::openPreview() { ToolCommands::preview(*this); }
 
 // Shift+click on ">>" of answer `part`: deletes the answer's data.
-void EditForm::deleteAnswerData(int part)
-{
-    ToolCommands::deleteAnswer(*this, part);
-}
+void EditForm::deleteAnswerData(int part) { ToolCommands::deleteAnswer(*this, part); }
 
 // "Удалить": deletes the whole record.
-void EditForm::deleteRecord()
-{
-    ToolCommands::deleteRecord(*this);
-}
+void EditForm::deleteRecord() { ToolCommands::deleteRecord(*this); }
 
 // "Включить" / "Исключить": the status of the selected rows.
-void EditForm::switchStatus(bool on)
-{
-    ToolCommands::switchStatus(*this, on);
-}
+void EditForm::switchStatus(bool on) { ToolCommands::switchStatus(*this, on); }
 
 // "Настроить": the matching list or the check words of the record.
 void EditForm::editMatchingList()
@@ -76,10 +65,7 @@ void EditForm::editPointsMode()
 }
 
 // "Быстрый ввод".
-void EditForm::quickInput()
-{
-    ToolCommands::quickInput(*this);
-}
+void EditForm::quickInput() { ToolCommands::quickInput(*this); }
 
 // The test properties of the top.
 void EditForm::changeDescription()

@@ -5,8 +5,8 @@
 #include "AboutBox.h"
 #include "BankForm.h"
 #include "DragMove.h"
-#include "Resources.h"
 #include "editing/RecordTableModel.h"
+#include "Resources.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -142,8 +142,8 @@ void EditForm::buildWindow()
     bottomLayout->addWidget(butFocus);
     root->addWidget(bottom);
 
-    DragMove::install({this, top, bottom, labTestName, labTestDescript, labComm, labImg, labRazbTest,
-                       labStatusItogo, gbOtvet, labBalls});
+    DragMove::install({this, top, bottom, labTestName, labTestDescript, labComm, labImg, labRazbTest, labStatusItogo,
+                       gbOtvet, labBalls});
     connectControls();
 }
 
@@ -163,15 +163,17 @@ void EditForm::buildTop()
     for (QPushButton *b : {sbSmenTestDescript, sbComm})
         b->setFixedWidth(28);
 
-    sbInfo = button(u"Выбрать или создать тест"_qs, u"Информация о созданных тестах и их описаниях, проводник"_qs, this);
+    sbInfo =
+        button(u"Выбрать или создать тест"_qs, u"Информация о созданных тестах и их описаниях, проводник"_qs, this);
     sbInfo->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     sbHelp = button(QString(), u"О программе (F1)"_qs, this);
     sbHelp->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
     sbBalls = button(u"Нет баллов"_qs, u"Установить подсчет баллов для теста"_qs, this);
     labImg = new QLabel(u"Рисунок теста: "_qs, this);
     labImg->setToolTip(u"Тип рисунка для данного теста"_qs);
-    sbImg = button(u"..."_qs,
-                   u"Выбрать рисунок, который будет показан при выборе\r\nданного теста в Veritor, и сохранить"_qs, this);
+    sbImg =
+        button(u"..."_qs,
+               u"Выбрать рисунок, который будет показан при выборе\r\nданного теста в Veritor, и сохранить"_qs, this);
     sbImg->setFixedWidth(28);
     img = new QLabel(this);
     img->setFixedSize(64, 48);
@@ -185,8 +187,9 @@ void EditForm::buildTop()
     labRazbTest = new QLabel(u"Нет разбора"_qs, this);
     seRazbTest = new QSpinBox(this);
     seRazbTest->setRange(0, 3);
-    seRazbTest->setToolTip(u"Тип разбора результата для текущего теста.\r\n0: Нет разбора\r\n1: Неполный (для ошибочных "
-                           u"ответов)\r\n2: Полный (все описания подряд)\r\n3: Подробный (описания к правильным + неполный разбор)"_qs);
+    seRazbTest->setToolTip(
+        u"Тип разбора результата для текущего теста.\r\n0: Нет разбора\r\n1: Неполный (для ошибочных "
+        u"ответов)\r\n2: Полный (все описания подряд)\r\n3: Подробный (описания к правильным + неполный разбор)"_qs);
     sbSohrTypRes = button(QString(), u"Сохранить тип разбора результата"_qs, this);
     sbSohrTypRes->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
 }
@@ -231,10 +234,14 @@ void EditForm::buildBottom()
     labStatusItogo->setMinimumWidth(labStatusItogo->fontMetrics().horizontalAdvance(u"Исключено: 99 "_qs));
     labStatusItogo->setToolTip(u"Число вопросов с включенным статусом (т.е.будут заданы\r\nпри прохождении теста в "
                                u"Veritor)\r\n*Двойной клик - сообщение"_qs);
-    sbStatusOn = button(u"Включить"_qs, u"Включить статус у выделенных строчек вопросов\r\n(вопрос будет задан при "
-                                        u"прохождении теста)"_qs, this);
-    sbStatusOff = button(u"Исключить"_qs, u"Снять статус у выделенных строчек\r\n(вопрос без статуса не будет задан "
-                                          u"при прохождении теста)"_qs, this);
+    sbStatusOn = button(u"Включить"_qs,
+                        u"Включить статус у выделенных строчек вопросов\r\n(вопрос будет задан при "
+                        u"прохождении теста)"_qs,
+                        this);
+    sbStatusOff = button(u"Исключить"_qs,
+                         u"Снять статус у выделенных строчек\r\n(вопрос без статуса не будет задан "
+                         u"при прохождении теста)"_qs,
+                         this);
     cbHints = new QCheckBox(u"Подсказки"_qs, this);
     cbHints->setChecked(true);
     cbHints->setToolTip(u"Если снят - подсказки к компонентам не видны.\r\n*Для надписи \"Ответов\" подсказка всегда "
@@ -269,8 +276,9 @@ void EditForm::buildPanel()
     rbFlags->setToolTip(u"Несколько ответов (от 2 до 8 вариантов ответа) "_qs);
     rbRadiobut->setToolTip(u"Один правильный ответ (от 2 до 8 вариантов ответа)"_qs);
     rbSootv->setToolTip(u"Создайте список соответствий ответам (кнопка \"Настроить\")"_qs);
-    rbVvod->setToolTip(u"Только один вариант ответа - первый\r\n(установите высоту и, если нужно, небольшой текст в поле "
-                       u"ответа)\r\nБаллы не начисляются, правильность оценивает учитель."_qs);
+    rbVvod->setToolTip(
+        u"Только один вариант ответа - первый\r\n(установите высоту и, если нужно, небольшой текст в поле "
+        u"ответа)\r\nБаллы не начисляются, правильность оценивает учитель."_qs);
     rbProvVvod->setToolTip(u"Только один вариант ответа - первый\r\n(установите высоту и описание, поле RTF для ввода "
                            u"ученика - пустое)\r\nНастройте список проверочных слов (кнопка \"Настроить\")"_qs);
     auto *kinds = new QGridLayout;
@@ -297,8 +305,8 @@ void EditForm::buildPanel()
         cbOtv[k]->setToolTip(u"Установите, если ответ %1 - верный"_qs.arg(k + 1));
         eOtv[k] = readOnlyField(gbOtvet);
         eOtv[k]->setToolTip(u"Описание ответа %1"_qs.arg(k + 1));
-        butOtv[k] = button(u">>"_qs, u"Редактировать ответ %1\r\nShift + клик: удалить данные ответа"_qs.arg(k + 1),
-                           gbOtvet);
+        butOtv[k] =
+            button(u">>"_qs, u"Редактировать ответ %1\r\nShift + клик: удалить данные ответа"_qs.arg(k + 1), gbOtvet);
         question->addWidget(cbOtv[k], k + 1, 0);
         question->addWidget(eOtv[k], k + 1, 1);
         question->addWidget(butOtv[k], k + 1, 2);
@@ -315,8 +323,10 @@ void EditForm::buildPanel()
     seCntOtv->setFixedWidth(44);
     const QStringList favourites{u"3"_qs, u"5"_qs, u"8"_qs};
     for (int i = 0; i < 3; ++i) {
-        sbcnt[i] = button(favourites[i], u"Установить избранное число ответов.\r\nShift + клик: запомнить текущее "
-                                         u"число ответов."_qs, gbOtvet);
+        sbcnt[i] = button(favourites[i],
+                          u"Установить избранное число ответов.\r\nShift + клик: запомнить текущее "
+                          u"число ответов."_qs,
+                          gbOtvet);
         sbcnt[i]->setFixedWidth(26);
     }
     labBalls = new QLabel(u"Баллы:"_qs, gbOtvet);
@@ -324,8 +334,10 @@ void EditForm::buildPanel()
     seBalls->setRange(-1, 100);
     seBalls->setFixedWidth(54);
     seBalls->setToolTip(u"Баллы за правильный ответ (0 - без баллов,\r\n-1 - баллы для каждого ответа)"_qs);
-    sbBallsTable = button(u"Баллы"_qs, u"При общих баллах за ответ, равных минус 1, можно настроить для\r\n"
-                                       u"радиокнопок число баллов за каждый ответ этого вопроса"_qs, gbOtvet);
+    sbBallsTable = button(u"Баллы"_qs,
+                          u"При общих баллах за ответ, равных минус 1, можно настроить для\r\n"
+                          u"радиокнопок число баллов за каждый ответ этого вопроса"_qs,
+                          gbOtvet);
     sbBallsTable->hide();
     auto *counts = new QHBoxLayout;
     counts->setSpacing(3);
@@ -342,8 +354,8 @@ void EditForm::buildPanel()
 
     cbVoprStatus = new QCheckBox(u"Статус вопроса"_qs, gbOtvet);
     cbVoprStatus->setToolTip(u"Установлен - вопрос будет задан при прохождении теста"_qs);
-    sbNastrSootv = button(u"Настроить"_qs, u"Настроить список соответствий или\r\nпроверочных слов и сохранить "_qs,
-                          gbOtvet);
+    sbNastrSootv =
+        button(u"Настроить"_qs, u"Настроить список соответствий или\r\nпроверочных слов и сохранить "_qs, gbOtvet);
     sbQVvod = button(u"Быстрый ввод"_qs, u"Быстрый ввод: флажки ответов и высоты"_qs, gbOtvet);
     sbPrev = button(QString(), u"Предпросмотр (F2)"_qs, gbOtvet);
     sbPrev->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -360,8 +372,10 @@ void EditForm::buildPanel()
     sbApply->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     sbCancel = button(u"Обновить"_qs, u"Восстановить вопрос  и показать его в таблице"_qs, gbOtvet);
     sbCancel->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    sbDelVopr = button(u"Удалить"_qs, u"Удалить описания вопроса и ответов, метки ответов, снять статус\r\nи удалить "
-                                      u"все файлы RTF текущего вопроса"_qs, gbOtvet);
+    sbDelVopr = button(u"Удалить"_qs,
+                       u"Удалить описания вопроса и ответов, метки ответов, снять статус\r\nи удалить "
+                       u"все файлы RTF текущего вопроса"_qs,
+                       gbOtvet);
     sbDelVopr->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     auto *save = new QHBoxLayout;
     save->setSpacing(3);
@@ -422,9 +436,9 @@ void EditForm::connectControls()
 
     // Clicks on read-only fields, boxes and spin edits give the focus back to the invisible
     // button, so that F1, F2 and Ctrl+S keep reaching the window.
-    const QList<QWidget *> focusReturners{eTestName, eTestDescript, memComm, MemoVopr, cbHints, cbFont, cbVoprStatus,
-                                          rbFlags, rbRadiobut, rbSootv, rbVvod, rbProvVvod, seRazbTest, seCntOtv,
-                                          seBalls, ListView};
+    const QList<QWidget *> focusReturners{eTestName,    eTestDescript, memComm,    MemoVopr, cbHints, cbFont,
+                                          cbVoprStatus, rbFlags,       rbRadiobut, rbSootv,  rbVvod,  rbProvVvod,
+                                          seRazbTest,   seCntOtv,      seBalls,    ListView};
     for (QWidget *w : focusReturners)
         w->installEventFilter(this);
     for (int k = 0; k < 8; ++k) {

@@ -18,15 +18,9 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
-bool EditForm::panelVisible() const
-{
-    return gbOtvet->isVisible();
-}
+bool EditForm::panelVisible() const { return gbOtvet->isVisible(); }
 
-bool EditForm::kindChosen() const
-{
-    return kind() != AnswerKind::None;
-}
+bool EditForm::kindChosen() const { return kind() != AnswerKind::None; }
 
 AnswerKind EditForm::kind() const
 {
@@ -45,12 +39,12 @@ AnswerKind EditForm::kind() const
 
 void EditForm::setKind(AnswerKind k)
 {
-    QRadioButton *rb = k == AnswerKind::F ? rbFlags
-                     : k == AnswerKind::R ? rbRadiobut
-                     : k == AnswerKind::S ? rbSootv
-                     : k == AnswerKind::V ? rbVvod
-                     : k == AnswerKind::Z ? rbProvVvod
-                                          : nullptr;
+    QRadioButton *rb = k == AnswerKind::F   ? rbFlags
+                       : k == AnswerKind::R ? rbRadiobut
+                       : k == AnswerKind::S ? rbSootv
+                       : k == AnswerKind::V ? rbVvod
+                       : k == AnswerKind::Z ? rbProvVvod
+                                            : nullptr;
     if (rb) {
         rb->setChecked(true);
         return;
@@ -127,15 +121,9 @@ void EditForm::kindChanged()
     }
 }
 
-void EditForm::pointsChanged()
-{
-    sbBallsTable->setVisible(seBalls->value() < 0);
-}
+void EditForm::pointsChanged() { sbBallsTable->setVisible(seBalls->value() < 0); }
 
-void EditForm::loadMatchingList()
-{
-    m_ctx.rec.loadList(m_ctx.testFolder(), m_ctx.record);
-}
+void EditForm::loadMatchingList() { m_ctx.rec.loadList(m_ctx.testFolder(), m_ctx.record); }
 
 bool EditForm::updateMatchingHint(bool validate)
 {
@@ -151,10 +139,7 @@ bool EditForm::updateMatchingHint(bool validate)
     return RecordChecks::matchingValid(m_ctx.rec.sootv, m_ctx.rec.list, seCntOtv->value());
 }
 
-void EditForm::showMatchingSummaryBox()
-{
-    m_ctx.inform(RecordChecks::matchingHintMessage(m_hintVoprCount));
-}
+void EditForm::showMatchingSummaryBox() { m_ctx.inform(RecordChecks::matchingHintMessage(m_hintVoprCount)); }
 
 bool EditForm::partEditable(int part)
 {
@@ -186,7 +171,7 @@ void EditForm::editPart(int part)
         const int filled = RecordChecks::filledLines(m_ctx.rec.list);
         if (filled < 2) {
             m_ctx.inform(u"В списке соответствий должно быть от 2 до 16 строк\r\nНайдено: "_qs + QString::number(filled)
-                      + u". Настройте список"_qs);
+                         + u". Настройте список"_qs);
             return;
         }
     }
@@ -262,8 +247,8 @@ bool EditForm::saveRecord()
     panel.vpr = MemoVopr->toPlainText();
     const RecordChecks::Context checks{m_ctx.testFile(), m_ctx.testFolder(), eTestDescript->text(), m_ctx.record,
                                        m_ctx.balls};
-    const RecordChecks::Checked result =
-        RecordChecks::check(panel, m_ctx.rec, checks, [this](const QString &question) { return m_ctx.confirm(question); });
+    const RecordChecks::Checked result = RecordChecks::check(
+        panel, m_ctx.rec, checks, [this](const QString &question) { return m_ctx.confirm(question); });
     // What the checks changed shows in the panel, whatever the outcome.
     seBalls->setValue(panel.points);
     cbVoprStatus->setChecked(panel.status);

@@ -7,9 +7,10 @@
 #include <QFileInfo>
 
 EditorContext::EditorContext(const QString &programDir_, Services services_)
-    : programDir(programDir_), testsDir(programDir_ + u"Testes/"_qs), services(services_)
-{
-}
+    : programDir(programDir_)
+    , testsDir(programDir_ + u"Testes/"_qs)
+    , services(services_)
+{ }
 
 bool EditorContext::makeTestsDir()
 {
@@ -32,20 +33,11 @@ void EditorContext::setTestFile(const QString &path)
     m_testFolder = folder;
 }
 
-void EditorContext::playSaveSound() const
-{
-    services.sound.playSound(programDir, u"sndSave"_qs);
-}
+void EditorContext::playSaveSound() const { services.sound.playSound(programDir, u"sndSave"_qs); }
 
-void EditorContext::playSelectSound() const
-{
-    services.sound.playSound(programDir, u"sndSelect"_qs);
-}
+void EditorContext::playSelectSound() const { services.sound.playSound(programDir, u"sndSelect"_qs); }
 
-void EditorContext::inform(const QString &text) const
-{
-    services.dialogs.information(u"Vericraft"_qs, text);
-}
+void EditorContext::inform(const QString &text) const { services.dialogs.information(u"Vericraft"_qs, text); }
 
 bool EditorContext::confirm(const QString &text) const
 {

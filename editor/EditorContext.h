@@ -6,8 +6,8 @@
 #include "files/TestFolder.h"
 #include "Services.h"
 
-#include <QString>
 #include <array>
+#include <QString>
 
 // One instance per program run, made by main() (or by a test) and handed to every window.
 class EditorContext
@@ -16,8 +16,8 @@ public:
     EditorContext(const QString &programDir, Services services);
 
     // --- Folders ---
-    QString programDir;          // trailing separator
-    QString testsDir;            // programDir + "Testes/"
+    QString programDir; // trailing separator
+    QString testsDir; // programDir + "Testes/"
     bool testsDirFailed = false; // the tests folder was missing and could not be made
 
     // Creates the tests folder when it is missing; false (and testsDirFailed) when that fails.
@@ -31,23 +31,23 @@ public:
     const QString &testFolder() const { return m_testFolder; }
 
     QString description; // DESC
-    QString comment;     // COMM, line marks kept
-    int img = 0;         // IMG
-    int razb = 0;        // RAZB
-    int balls = 0;       // BALLS: the points mode
-    int type = 0;        // TYPE: the save type
+    QString comment; // COMM, line marks kept
+    int img = 0; // IMG
+    int razb = 0; // RAZB
+    int balls = 0; // BALLS: the points mode
+    int type = 0; // TYPE: the save type
     bool dopinf = false; // DOPINF
 
     // The category folder chosen in the test chooser for a new test (trailing separator).
     QString categoryFolder;
 
     // --- The question table and the editor panel ---
-    int record = 0;             // 1..99 shown in the editor panel; 0 none yet
+    int record = 0; // 1..99 shown in the editor panel; 0 none yet
     bool catalogueStale = true; // the chooser scans again on its next showing only while set
-    int favouriteHeight = 60;   // offered by the rich-text editors' favourite-height buttons
-    bool hintsOn = true;        // the main window's "Подсказки"
-    bool fontOn = false;        // the main window's "Шрифт": the rich editors use the stored font
-    FontAttributes fontStore;   // the rich editors' font-attribute store, for the program run
+    int favouriteHeight = 60; // offered by the rich-text editors' favourite-height buttons
+    bool hintsOn = true; // the main window's "Подсказки"
+    bool fontOn = false; // the main window's "Шрифт": the rich editors use the stored font
+    FontAttributes fontStore; // the rich editors' font-attribute store, for the program run
     RecordState rec;
 
     // --- Platform ---

@@ -1,8 +1,8 @@
 #include "ImgForm.h"
 
+#include "editing/TestPropsEdit.h"
 #include "EditorContext.h"
 #include "PropsCommands.h"
-#include "editing/TestPropsEdit.h"
 
 #include "DragMove.h"
 #include "Resources.h"
@@ -35,8 +35,9 @@ const QString kPictureFailed =
 } // namespace
 
 ImgForm::ImgForm(EditorContext &ctx, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx),
-      m_picture(TestPropsEdit::standardPicturePath(ctx.programDir), TestPropsEdit::ownPicturePath(ctx.testFolder()),
+    : QDialog(parent)
+    , m_ctx(ctx)
+    , m_picture(TestPropsEdit::standardPicturePath(ctx.programDir), TestPropsEdit::ownPicturePath(ctx.testFolder()),
                 Resources::builtinPicture().toImage())
 {
     build();
@@ -56,13 +57,14 @@ void ImgForm::build()
         connect(sbType[t], &QPushButton::clicked, this, [this, t] { showType(t); });
     }
     const QIcon open = style()->standardIcon(QStyle::SP_DialogOpenButton);
-    sbChoosStand = button(QString(), u"Изменить <Стандартный> рисунок для всех тестов\r\n"_qs
-                                         + QDir::toNativeSeparators(m_picture.standardPath())
-                                         + u"\r\nНажмите Сохранить после выбора"_qs,
-                          this);
-    sbChoosVybr = button(QString(), u"Изменить <Собственный> рисунок для данного теста\r\n"_qs
-                                        + QDir::toNativeSeparators(m_picture.ownPath())
-                                        + u"\r\nНажмите Сохранить после выбора"_qs,
+    sbChoosStand =
+        button(QString(),
+               u"Изменить <Стандартный> рисунок для всех тестов\r\n"_qs
+                   + QDir::toNativeSeparators(m_picture.standardPath()) + u"\r\nНажмите Сохранить после выбора"_qs,
+               this);
+    sbChoosVybr = button(QString(),
+                         u"Изменить <Собственный> рисунок для данного теста\r\n"_qs
+                             + QDir::toNativeSeparators(m_picture.ownPath()) + u"\r\nНажмите Сохранить после выбора"_qs,
                          this);
     for (QPushButton *b : {sbChoosStand, sbChoosVybr})
         b->setIcon(open);
@@ -187,7 +189,8 @@ void ImgForm::external()
     }
     const QString path = target.text;
     if (!QFileInfo(path).isFile()) {
-        if (m_ctx.dialogs().question(u"Создать рисунок 768x496"_qs, u"Нет рисунка. Создать заготовку?"_qs) != Answer::Yes)
+        if (m_ctx.dialogs().question(u"Создать рисунок 768x496"_qs, u"Нет рисунка. Создать заготовку?"_qs)
+            != Answer::Yes)
             return;
         const bool written = m_picture.createBlank();
         refresh();
@@ -198,7 +201,8 @@ void ImgForm::external()
     }
     const Answer answer = m_ctx.dialogs().question(
         u"Открыть в проводнике/редакторе"_qs,
-        u"[ДА]: Найти рисунок в проводнике?\r[НЕТ]: Открыть на редактирование в графическом редакторе"_qs, Buttons::YesNoCancel);
+        u"[ДА]: Найти рисунок в проводнике?\r[НЕТ]: Открыть на редактирование в графическом редакторе"_qs,
+        Buttons::YesNoCancel);
     if (answer == Answer::Yes) {
         if (!m_ctx.services.shell.showInFileManager(path))
             m_ctx.inform(u"Ошибка открытия!"_qs);

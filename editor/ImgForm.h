@@ -1,12 +1,12 @@
 #pragma once
 // @short The test picture window: built-in, standard and own pictures, a new one, the blank, the picture program.
 
-#include "PictureProgram.h"
 #include "editing/TestPicture.h"
+#include "PictureProgram.h"
 
-#include <QDialog>
 #include <array>
 #include <functional>
+#include <QDialog>
 
 class EditorContext;
 class QLabel;

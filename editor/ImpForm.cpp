@@ -159,10 +159,7 @@ void ImpForm::showEvent(QShowEvent *event)
     gbPrev->setFocus();
 }
 
-void ImpForm::error(const QString &text)
-{
-    m_ctx.dialogs().information(u"Ошибка"_qs, text);
-}
+void ImpForm::error(const QString &text) { m_ctx.dialogs().information(u"Ошибка"_qs, text); }
 
 bool ImpForm::load()
 {
@@ -200,9 +197,10 @@ bool ImpForm::apply()
         return false;
     }
     if (PartImport::crossesKinds(m_part, m_target.part)
-        && m_ctx.dialogs().question(u"Импорт ответов/вопросов"_qs,
-                                    u"Попытка импортировать ОТВЕТ -> ВОПРОС или ВОПРОС -> ОТВЕТ!\rВсе равно продолжить?"_qs,
-                                    Buttons::YesNo, Icon::Warning)
+        && m_ctx.dialogs().question(
+               u"Импорт ответов/вопросов"_qs,
+               u"Попытка импортировать ОТВЕТ -> ВОПРОС или ВОПРОС -> ОТВЕТ!\rВсе равно продолжить?"_qs, Buttons::YesNo,
+               Icon::Warning)
                != Answer::Yes)
         return false;
     if (cbText->isChecked() && m_target.loadText)

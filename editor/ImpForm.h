@@ -4,8 +4,8 @@
 
 #include "editing/PartImport.h"
 
-#include <QDialog>
 #include <functional>
+#include <QDialog>
 
 class EditorContext;
 class QCheckBox;

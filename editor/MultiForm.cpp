@@ -265,15 +265,9 @@ QuickInput::Choice MultiForm::choice() const
     return c;
 }
 
-int MultiForm::lineCount() const
-{
-    return QuickInput::lineCount(*RxRich->document());
-}
+int MultiForm::lineCount() const { return QuickInput::lineCount(*RxRich->document()); }
 
-void MultiForm::countLines()
-{
-    LabCnt2->setText(QString::number(lineCount()));
-}
+void MultiForm::countLines() { LabCnt2->setText(QString::number(lineCount())); }
 
 void MultiForm::setAnswers(const QList<QByteArray> &rtfs)
 {
@@ -306,15 +300,9 @@ bool MultiForm::save()
     return true;
 }
 
-void MultiForm::inform(const QString &text)
-{
-    m_ctx.dialogs().information(kCaption, text);
-}
+void MultiForm::inform(const QString &text) { m_ctx.dialogs().information(kCaption, text); }
 
-void MultiForm::standardHeight()
-{
-    seHei->setValue(40);
-}
+void MultiForm::standardHeight() { seHei->setValue(40); }
 
 void MultiForm::favouriteHeight(bool shift)
 {
@@ -339,10 +327,7 @@ void MultiForm::refreshFavouriteHint()
     sbIzbHei->setToolTip(Dialogs::screenText(RichEditRules::favouriteHint(m_ctx.favouriteHeight, true)));
 }
 
-void MultiForm::labelClicked()
-{
-    m_tools->fontStore(labFont, u"Шрифт"_qs);
-}
+void MultiForm::labelClicked() { m_tools->fontStore(labFont, u"Шрифт"_qs); }
 
 QMenu *MultiForm::contextMenu()
 {

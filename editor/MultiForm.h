@@ -3,8 +3,8 @@
 
 #include "editing/QuickInput.h"
 
-#include <QDialog>
 #include <array>
+#include <QDialog>
 
 class EditorContext;
 class QAction;
@@ -39,10 +39,10 @@ public:
 
     // "Сохранить" (sbSave): the checks and the question; true when the window closes with apply.
     bool save();
-    void standardHeight();            // sbStandHei
+    void standardHeight(); // sbStandHei
     void favouriteHeight(bool shift); // sbIzbHei; Shift asks for a new favourite height
     void refreshFavouriteHint();
-    void labelClicked();              // "Шрифт": the font-attribute store
+    void labelClicked(); // "Шрифт": the font-attribute store
     QMenu *contextMenu();
 
     RichTools *tools() const { return m_tools; }

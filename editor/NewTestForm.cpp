@@ -1,7 +1,7 @@
 #include "NewTestForm.h"
 
-#include "WindowPlace.h"
 #include "editing/TestCreation.h"
+#include "WindowPlace.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,7 +12,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-NewTestForm::NewTestForm(EditorContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
+NewTestForm::NewTestForm(EditorContext &ctx, QWidget *parent)
+    : QDialog(parent)
+    , m_ctx(ctx)
 {
     setWindowTitle(u"Выбрать/создать тест"_qs);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
@@ -41,8 +43,10 @@ NewTestForm::NewTestForm(EditorContext &ctx, QWidget *parent) : QDialog(parent),
                       QStyle::SP_FileDialogNewFolder);
     sbNewTest = make(u"Новый тест"_qs, u"Создать тест в выбранной категории"_qs, QStyle::SP_FileIcon);
     sbExplorer = make(u"Проводник"_qs, u"Открыть папку Testes в проводнике"_qs, QStyle::SP_DirOpenIcon);
-    sbApply = make(u"Применить"_qs, u"Открыть тест (выделенная строчка с номером) \r\nна редактирование или "
-                                    u"просмотр (DblClick)"_qs, QStyle::SP_DialogApplyButton);
+    sbApply = make(u"Применить"_qs,
+                   u"Открыть тест (выделенная строчка с номером) \r\nна редактирование или "
+                   u"просмотр (DblClick)"_qs,
+                   QStyle::SP_DialogApplyButton);
     sbClose = make(u"Выход"_qs, QString(), QStyle::SP_DialogCloseButton);
     connect(sbRefr, &QPushButton::clicked, this, &NewTestForm::sbRefrClick);
     connect(sbNewKateg, &QPushButton::clicked, this, &NewTestForm::sbNewKategClick);
@@ -99,10 +103,7 @@ void NewTestForm::refr()
     lv->setUpdatesEnabled(true);
 }
 
-void NewTestForm::infNew(const QString &text)
-{
-    m_ctx.dialogs().information(u"Выбрать/создать тест"_qs, text);
-}
+void NewTestForm::infNew(const QString &text) { m_ctx.dialogs().information(u"Выбрать/создать тест"_qs, text); }
 
 const EditorCatalogue::Row *NewTestForm::selectedRow() const
 {
@@ -122,9 +123,9 @@ void NewTestForm::sbRefrClick()
 
 void NewTestForm::sbNewKategClick()
 {
-    const std::optional<QString> entry = m_ctx.dialogs().inputText(
-        QString::fromUtf16(TestCreation::kCategoryCaption), QString::fromUtf16(TestCreation::kCategoryPrompt), QString(),
-        TestCreation::kFolderNameLength);
+    const std::optional<QString> entry = m_ctx.dialogs().inputText(QString::fromUtf16(TestCreation::kCategoryCaption),
+                                                                   QString::fromUtf16(TestCreation::kCategoryPrompt),
+                                                                   QString(), TestCreation::kFolderNameLength);
     if (!entry)
         return;
     const TestCreation::Result r = TestCreation::createCategory(m_ctx.testsDir, *entry);

@@ -2,8 +2,8 @@
 // @short The test chooser: every category and test folder of the tests folder; opens a test,
 // creates a category, starts a new test in a category.
 
-#include "EditorContext.h"
 #include "editing/EditorCatalogue.h"
+#include "EditorContext.h"
 
 #include <QDialog>
 #include <QVector>
@@ -18,7 +18,11 @@ class NewTestForm : public QDialog
 {
     Q_OBJECT
 public:
-    enum Result { Nothing = 2, CreateTest = 4, OpenTest = 6 };
+    enum Result {
+        Nothing = 2,
+        CreateTest = 4,
+        OpenTest = 6
+    };
 
     NewTestForm(EditorContext &ctx, QWidget *parent = nullptr);
 

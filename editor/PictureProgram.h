@@ -8,8 +8,8 @@
 namespace PictureProgram {
 
 enum class Found {
-    Yes,    // a default program for image/jpeg is set
-    No,     // the desktop was asked and has none
+    Yes, // a default program for image/jpeg is set
+    No, // the desktop was asked and has none
     Unknown // the desktop could not be asked (no xdg-mime): try opening anyway
 };
 

@@ -55,8 +55,8 @@ void PrevForm::build()
     sbMaxx = new QPushButton(style()->standardIcon(QStyle::SP_TitleBarMaxButton), QString(), panBottom);
     sbMaxx->setObjectName(u"sbMaxx"_qs);
     sbMaxx->setToolTip(u"На весь экран/нормально: F11"_qs);
-    sbDopInf = new QPushButton(style()->standardIcon(QStyle::SP_MessageBoxInformation), u" Дополн. информация"_qs,
-                               panBottom);
+    sbDopInf =
+        new QPushButton(style()->standardIcon(QStyle::SP_MessageBoxInformation), u" Дополн. информация"_qs, panBottom);
     sbDopInf->setObjectName(u"sbDopInf"_qs);
     sbDopInf->setToolTip(Dialogs::screenText(
         u"Дополнительная информация к текущему вопросу: F3\r\nПоказывает описание к вопросу.\r\n*Кнопка видна, "
@@ -148,10 +148,7 @@ void PrevForm::fill(const PreviewInput &in)
     panBottom->setFocus();
 }
 
-QByteArray PrevForm::answerRtf(int i) const
-{
-    return answers->RxOtv[std::clamp(i, 1, 8) - 1]->rtf();
-}
+QByteArray PrevForm::answerRtf(int i) const { return answers->RxOtv[std::clamp(i, 1, 8) - 1]->rtf(); }
 
 void PrevForm::refreshQuestionHint()
 {
@@ -229,20 +226,11 @@ void PrevForm::done(int result)
 bool PrevForm::windowKey(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_F3:
-        additionalInfo();
-        return true;
-    case Qt::Key_F5:
-        applyGeometry();
-        return true;
-    case Qt::Key_F11:
-        toggleFullScreen();
-        return true;
-    case Qt::Key_Escape:
-        done(Closed);
-        return true;
-    default:
-        return false;
+    case Qt::Key_F3: additionalInfo(); return true;
+    case Qt::Key_F5: applyGeometry(); return true;
+    case Qt::Key_F11: toggleFullScreen(); return true;
+    case Qt::Key_Escape: done(Closed); return true;
+    default: return false;
     }
 }
 
@@ -257,8 +245,8 @@ bool PrevForm::eventFilter(QObject *watched, QEvent *event)
         if (watched == panBottom) {
             // "OK" stays in the middle of the bottom panel.
             const QSize b = butOK->sizeHint().expandedTo(butOK->minimumSize());
-            butOK->setGeometry((panBottom->width() - b.width()) / 2, (panBottom->height() - b.height()) / 2,
-                               b.width(), b.height());
+            butOK->setGeometry((panBottom->width() - b.width()) / 2, (panBottom->height() - b.height()) / 2, b.width(),
+                               b.height());
         }
         if (watched == RxVopr)
             refreshQuestionHint();
@@ -275,8 +263,7 @@ bool PrevForm::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return QDialog::eventFilter(watched, event);
 }

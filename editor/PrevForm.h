@@ -4,9 +4,9 @@
 #include "editing/PreviewSetup.h"
 #include "QuestionPanel.h"
 
+#include <array>
 #include <QDialog>
 #include <QRect>
-#include <array>
 
 class EditorContext;
 class QAction;
@@ -25,7 +25,10 @@ class PrevForm : public QDialog
     Q_OBJECT
 public:
     // The preview's results: OK or Escape, and the export to quick input.
-    enum Result { Closed = 0, Export = 6 };
+    enum Result {
+        Closed = 0,
+        Export = 6
+    };
 
     explicit PrevForm(EditorContext &ctx, QWidget *parent = nullptr);
 
@@ -42,12 +45,12 @@ public:
     static constexpr QSize kDesignSize{915, 678};
     bool fullScreen() const { return m_fullScreen; }
     void toggleFullScreen(); // sbMaxx, F11
-    void applyGeometry();    // F5, double clicks
+    void applyGeometry(); // F5, double clicks
     // The descriptions menu of part `part` (0 the question, i answer i), as a right click opens it.
     QMenu *descriptionMenu(int part);
     void showDescription(int part); // "Предпросмотр описания"
-    void showAllDescriptions();     // "Все описания (вопрос и ответы)"
-    void additionalInfo();          // " Дополн. информация", F3
+    void showAllDescriptions(); // "Все описания (вопрос и ответы)"
+    void additionalInfo(); // " Дополн. информация", F3
 
     // Controls, named as the tester's question window names them.
     QuestionPanel *Splitter1 = nullptr;

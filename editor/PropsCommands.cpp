@@ -1,12 +1,12 @@
 #include "PropsCommands.h"
 
-#include "EditorContext.h"
 #include "editing/PointsEdit.h"
 #include "editing/TestPropsEdit.h"
+#include "EditorContext.h"
 #include "files/IniFile.h"
 
-#include <QFileInfo>
 #include <algorithm>
+#include <QFileInfo>
 
 namespace PropsCommands {
 

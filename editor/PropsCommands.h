@@ -2,8 +2,8 @@
 // @short The main window's commands on the test's properties: description, analysis type, save type,
 // additional information.
 
-#include <QString>
 #include <functional>
+#include <QString>
 
 class EditorContext;
 
@@ -22,7 +22,11 @@ bool writeProperty(EditorContext &ctx, const QString &key, const QString &value,
 // The description the prompt returned: written when it is not empty and differs; then
 // "Описание изменено" and, when the test had no description before, "Текущий тест будет
 // переоткрыт." (the main window then reads the test into the table again).
-enum class Description { Unchanged, Changed, Reopen };
+enum class Description {
+    Unchanged,
+    Changed,
+    Reopen
+};
 Description changeDescription(EditorContext &ctx, const QString &entered);
 
 // "Сохранить тип разбора": the spin edit's value against the test's analysis type.

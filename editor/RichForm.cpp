@@ -3,9 +3,9 @@
 #include "Dialogs.h"
 #include "editing/RichEditRules.h"
 #include "EditorContext.h"
+#include "PlainText.h"
 #include "RichTextBox.h"
 #include "RichTools.h"
-#include "PlainText.h"
 #include "RtfReader.h"
 #include "WindowPlace.h"
 
@@ -15,21 +15,22 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace RichEditRules;
 
 RichForm::RichForm(EditorContext &ctx, MiniSave miniSave, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_ctx(ctx),
-      m_miniSave(std::move(miniSave))
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_ctx(ctx)
+    , m_miniSave(std::move(miniSave))
 {
     setObjectName(u"RichForm"_qs);
     setModal(true);
@@ -63,10 +64,7 @@ RichForm::RichForm(EditorContext &ctx, MiniSave miniSave, QWidget *parent)
 
 RichForm::~RichForm() = default;
 
-bool RichForm::matchingShown() const
-{
-    return !panBottom->isHidden();
-}
+bool RichForm::matchingShown() const { return !panBottom->isHidden(); }
 
 bool RichForm::prepare(int part, const QString &description, AnswerKind kind)
 {
@@ -79,7 +77,7 @@ bool RichForm::prepare(int part, const QString &description, AnswerKind kind)
         const int count = rec.list.nonEmptyCount();
         if (count < 2) {
             m_ctx.inform(u"В списке соответствий должно быть от 2 до 16 строк\r\nНайдено: "_qs + QString::number(count)
-                      + u". Настройте список"_qs);
+                         + u". Настройте список"_qs);
             return false;
         }
     }
@@ -191,30 +189,15 @@ void RichForm::loadText()
 
 // --- Height ---
 
-int RichForm::heightValue() const
-{
-    return height() - m_overhead;
-}
+int RichForm::heightValue() const { return height() - m_overhead; }
 
-void RichForm::setHeightValue(int h)
-{
-    resize(width(), m_overhead + h);
-}
+void RichForm::setHeightValue(int h) { resize(width(), m_overhead + h); }
 
-void RichForm::standardHeight()
-{
-    setHeightValue(RichEditRules::standardHeight(m_part));
-}
+void RichForm::standardHeight() { setHeightValue(RichEditRules::standardHeight(m_part)); }
 
-void RichForm::restoreHeight()
-{
-    setHeightValue(m_storedHeight);
-}
+void RichForm::restoreHeight() { setHeightValue(m_storedHeight); }
 
-void RichForm::firstAnswerHeight()
-{
-    setHeightValue(m_ctx.rec.heights[1]);
-}
+void RichForm::firstAnswerHeight() { setHeightValue(m_ctx.rec.heights[1]); }
 
 void RichForm::favouriteHeight(bool shift)
 {
@@ -233,18 +216,15 @@ void RichForm::favouriteHeight(bool shift)
 
 void RichForm::enterHeight()
 {
-    const auto entry = m_ctx.dialogs().inputText(u"Введите высоту"_qs, u"От 12 до 500"_qs,
-                                                 QString::number(heightValue()));
+    const auto entry =
+        m_ctx.dialogs().inputText(u"Введите высоту"_qs, u"От 12 до 500"_qs, QString::number(heightValue()));
     if (!entry)
         return;
     if (const auto h = enteredHeight(*entry))
         setHeightValue(*h);
 }
 
-void RichForm::refreshFavouriteHint()
-{
-    setHint(sbIzbHei, favouriteHint(m_ctx.favouriteHeight, false));
-}
+void RichForm::refreshFavouriteHint() { setHint(sbIzbHei, favouriteHint(m_ctx.favouriteHeight, false)); }
 
 // --- Saving and closing ---
 
@@ -262,7 +242,7 @@ bool RichForm::matchingCheck()
         return true;
     return m_ctx.dialogs().question(u"Соответствия"_qs, QString::fromUtf16(kMatchingQuestion), Buttons::YesNo,
                                     Icon::Warning)
-        == Answer::Yes;
+           == Answer::Yes;
 }
 
 QString RichForm::changeList()
@@ -398,32 +378,18 @@ bool RichForm::handleKey(QKeyEvent *event, bool textBox)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     switch (event->key()) {
-    case Qt::Key_F6:
-        previewDescription();
-        return true;
-    case Qt::Key_F9:
-        paste(mods & Qt::ShiftModifier);
-        return true;
-    default:
-        break;
+    case Qt::Key_F6: previewDescription(); return true;
+    case Qt::Key_F9: paste(mods & Qt::ShiftModifier); return true;
+    default: break;
     }
     if (!textBox || mods != Qt::ControlModifier)
         return false;
     switch (event->key()) {
-    case Qt::Key_L:
-        Rx->setParagraphAlignment(Qt::AlignLeft);
-        return true;
-    case Qt::Key_E:
-        Rx->setParagraphAlignment(Qt::AlignHCenter);
-        return true;
-    case Qt::Key_R:
-        Rx->setParagraphAlignment(Qt::AlignRight);
-        return true;
-    case Qt::Key_Y:
-        Rx->redo();
-        return true;
-    default:
-        return false;
+    case Qt::Key_L: Rx->setParagraphAlignment(Qt::AlignLeft); return true;
+    case Qt::Key_E: Rx->setParagraphAlignment(Qt::AlignHCenter); return true;
+    case Qt::Key_R: Rx->setParagraphAlignment(Qt::AlignRight); return true;
+    case Qt::Key_Y: Rx->redo(); return true;
+    default: return false;
     }
 }
 
@@ -436,9 +402,9 @@ bool RichForm::eventFilter(QObject *watched, QEvent *event)
         // The window's keys come before the text box's own bindings (Ctrl+E is not "end of line").
         auto *key = static_cast<QKeyEvent *>(event);
         const bool ours = key->key() == Qt::Key_F6 || key->key() == Qt::Key_F9
-            || (watched == Rx && key->modifiers() == Qt::ControlModifier
-                && (key->key() == Qt::Key_L || key->key() == Qt::Key_E || key->key() == Qt::Key_R
-                    || key->key() == Qt::Key_Y));
+                          || (watched == Rx && key->modifiers() == Qt::ControlModifier
+                              && (key->key() == Qt::Key_L || key->key() == Qt::Key_E || key->key() == Qt::Key_R
+                                  || key->key() == Qt::Key_Y));
         if (ours)
             event->accept();
         return false;
@@ -501,10 +467,7 @@ void RichForm::addEmptyLine()
     Rx->ensureCursorVisible();
 }
 
-void RichForm::deleteSelection()
-{
-    Rx->textCursor().removeSelectedText();
-}
+void RichForm::deleteSelection() { Rx->textCursor().removeSelectedText(); }
 
 void RichForm::findFile()
 {
@@ -526,10 +489,7 @@ void RichForm::previewDescription()
     m_ctx.dialogs().messageWindow(u"Предпросмотр описания"_qs, previewText(eDescr->text()));
 }
 
-void RichForm::labelClicked()
-{
-    m_tools->fontStore(labDescr, u"Шрифт "_qs);
-}
+void RichForm::labelClicked() { m_tools->fontStore(labDescr, u"Шрифт "_qs); }
 
 void RichForm::statClicked()
 {

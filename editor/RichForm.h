@@ -4,8 +4,8 @@
 
 #include "files/TestFolder.h"
 
-#include <QDialog>
 #include <functional>
+#include <QDialog>
 
 class EditorContext;
 class QAction;
@@ -54,11 +54,11 @@ public:
     // Sets the height value within the window's limits.
     void setHeightValue(int h);
     int storedHeight() const { return m_storedHeight; }
-    void standardHeight();     // sbStandHei
-    void restoreHeight();      // sbRestoreHei
-    void firstAnswerHeight();  // sbHeiFirst
+    void standardHeight(); // sbStandHei
+    void restoreHeight(); // sbRestoreHei
+    void firstAnswerHeight(); // sbHeiFirst
     void favouriteHeight(bool shift); // sbIzbHei; Shift remembers the current value
-    void enterHeight();        // a click on eHei
+    void enterHeight(); // a click on eHei
     void refreshFavouriteHint();
 
     // --- Saving and closing ---
@@ -80,14 +80,14 @@ public:
     // --- Other commands ---
     // sbPaste, F9: paste and select; with Shift the clipboard's text into the description.
     void paste(bool shift);
-    void selectAllText();     // sbSelAll
-    void addEmptyLine();      // "Добавить пустую строчку в начало"
-    void deleteSelection();   // "Удалить"
-    void findFile();          // "Найти файл в проводнике"
-    void copyLineMark();      // "Копировать символ разделения для описания"
+    void selectAllText(); // sbSelAll
+    void addEmptyLine(); // "Добавить пустую строчку в начало"
+    void deleteSelection(); // "Удалить"
+    void findFile(); // "Найти файл в проводнике"
+    void copyLineMark(); // "Копировать символ разделения для описания"
     void previewDescription(); // F6
-    void labelClicked();      // the font-attribute store
-    void statClicked();       // the import window
+    void labelClicked(); // the font-attribute store
+    void statClicked(); // the import window
     // Enables the context menu's items as the text box allows and returns the menu.
     QMenu *contextMenu();
 
@@ -113,8 +113,8 @@ public:
     QMenu *pmRx = nullptr;
     QMenu *miAlign = nullptr;
     QAction *miAddLine = nullptr, *miCopy = nullptr, *miCut = nullptr, *miDelete = nullptr, *miPicture = nullptr,
-            *miPaste = nullptr, *miSelAll = nullptr, *miUndo = nullptr, *miFindFile = nullptr,
-            *miCopyMark = nullptr, *miPreview = nullptr;
+            *miPaste = nullptr, *miSelAll = nullptr, *miUndo = nullptr, *miFindFile = nullptr, *miCopyMark = nullptr,
+            *miPreview = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -80,14 +80,15 @@ void RichForm::buildTop()
     sbFont = tool(panTop, "sbFont", u"Выбрать шрифт выделенного фрагмента"_qs, u"Шрифт"_qs);
 
     auto *labHei = new QLabel(u"Высота:"_qs, panTop);
-    sbStandHei = tool(panTop, "sbStandHei",
-                      u"Установить стандартную высоту = 40 для ответов\rИли высоту = 160 для высоты вопроса"_qs,
-                      u"Станд."_qs);
-    sbRestoreHei = tool(panTop, "sbRestoreHei", u"Восстановить высоту редактора (как в таблице настроек)"_qs,
-                        u"Исходн."_qs);
-    sbHeiFirst = tool(panTop, "sbHeiFirst",
-                      u"Установить высоту ответа по высоте первого ответа \r\n(для аккуратного отображения при тестировании)"_qs,
-                      u"Как 1-й"_qs);
+    sbStandHei =
+        tool(panTop, "sbStandHei",
+             u"Установить стандартную высоту = 40 для ответов\rИли высоту = 160 для высоты вопроса"_qs, u"Станд."_qs);
+    sbRestoreHei =
+        tool(panTop, "sbRestoreHei", u"Восстановить высоту редактора (как в таблице настроек)"_qs, u"Исходн."_qs);
+    sbHeiFirst =
+        tool(panTop, "sbHeiFirst",
+             u"Установить высоту ответа по высоте первого ответа \r\n(для аккуратного отображения при тестировании)"_qs,
+             u"Как 1-й"_qs);
     sbIzbHei = tool(panTop, "sbIzbHei", QString(), u"Избр."_qs);
     eHei = new QLineEdit(panTop);
     eHei->setObjectName(u"eHei"_qs);

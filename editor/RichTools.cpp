@@ -13,8 +13,12 @@
 #include <QTimer>
 
 RichTools::RichTools(RichTextBox *box, QLabel *mark, Dialogs &dialogs, FontAttributes &store, QObject *parent)
-    : QObject(parent), m_box(box), m_mark(mark), m_dialogs(dialogs), m_store(store),
-      m_pictureFolder(QDir::homePath())
+    : QObject(parent)
+    , m_box(box)
+    , m_mark(mark)
+    , m_dialogs(dialogs)
+    , m_store(store)
+    , m_pictureFolder(QDir::homePath())
 {
     timStyle = new QTimer(this);
     timStyle->setObjectName(u"timStyle"_qs);
@@ -43,10 +47,7 @@ void RichTools::markStyle(bool on)
     timStyle->start();
 }
 
-bool RichTools::hasSelection() const
-{
-    return m_box->textCursor().hasSelection();
-}
+bool RichTools::hasSelection() const { return m_box->textCursor().hasSelection(); }
 
 void RichTools::toggleBold()
 {
@@ -159,7 +160,8 @@ bool RichTools::pasteAndSelect()
 
 bool RichTools::insertPicture()
 {
-    const QString path = m_dialogs.openFile(u"Выбрать и вставить рисунок"_qs, m_pictureFolder, PictureRtf::dialogFilter());
+    const QString path =
+        m_dialogs.openFile(u"Выбрать и вставить рисунок"_qs, m_pictureFolder, PictureRtf::dialogFilter());
     if (path.isEmpty())
         return false;
     m_pictureFolder = QFileInfo(path).absolutePath();

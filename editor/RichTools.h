@@ -39,7 +39,12 @@ public:
     // A click on the store's label. Without a selection: the message "Ошибка! Выделите текст в
     // редакторе.". Otherwise asks: Yes applies the store to the selection; No remembers the
     // selection's attributes in the store, and `label` takes the caption `caption` and shows them.
-    enum class StoreAction { NoSelection, Applied, Remembered, Cancelled };
+    enum class StoreAction {
+        NoSelection,
+        Applied,
+        Remembered,
+        Cancelled
+    };
     StoreAction fontStore(QLabel *label, const QString &caption);
     // A label that shows the store: its font and colour.
     static void showStore(QLabel *label, const FontAttributes &store);

@@ -1,7 +1,7 @@
 #include "SootvForm.h"
 
-#include "EditorContext.h"
 #include "editing/ChoiceListEdit.h"
+#include "EditorContext.h"
 
 #include "DragMove.h"
 #include "Resources.h"
@@ -46,7 +46,10 @@ void fitSixteenRows(QListWidget *list)
 } // namespace
 
 SootvForm::SootvForm(EditorContext &ctx, bool checkWords, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_checkWords(checkWords), m_lines(ctx.rec.list.lines)
+    : QDialog(parent)
+    , m_ctx(ctx)
+    , m_checkWords(checkWords)
+    , m_lines(ctx.rec.list.lines)
 {
     while (m_lines.size() < ChoiceListEdit::kLines)
         m_lines.append(QString());
@@ -125,7 +128,8 @@ void SootvForm::build()
     // A fixed size: the window manager then draws no resize strip under the buttons.
     setFixedSize(780, sizeHint().height());
 
-    connect(lbSootv, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { lineClicked(lbSootv->row(item)); });
+    connect(lbSootv, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { lineClicked(lbSootv->row(item)); });
     // A line chosen with the arrow keys is shown in the entry line as a clicked one is.
     connect(lbSootv, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && lbSootv->item(row)->isSelected())
@@ -235,7 +239,8 @@ void SootvForm::deleteLine()
     const int row = selectedLine();
     if (row < 0)
         return;
-    if (m_ctx.dialogs().question(u"Соответствия"_qs, QString::fromUtf16(ChoiceListEdit::kDeleteQuestion)) != Answer::Yes)
+    if (m_ctx.dialogs().question(u"Соответствия"_qs, QString::fromUtf16(ChoiceListEdit::kDeleteQuestion))
+        != Answer::Yes)
         return;
     ChoiceListEdit::deleteLine(m_lines, row);
     showLines();

@@ -1,16 +1,16 @@
 #include "ToolCommands.h"
 
+#include "EditForm.h"
 #include "editing/PreviewSetup.h"
 #include "editing/QuickInput.h"
 #include "editing/RecordRemoval.h"
+#include "editing/RecordTableModel.h"
 #include "editing/StatusSwitch.h"
-#include "EditForm.h"
 #include "ImpForm.h"
 #include "MultiForm.h"
 #include "PrevForm.h"
 #include "RichForm.h"
 #include "RichTextBox.h"
-#include "editing/RecordTableModel.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -30,17 +30,11 @@ Window *window(QWidget &owner, Args &&...args)
     return w ? w : new Window(std::forward<Args>(args)..., &owner);
 }
 
-MultiForm *multiForm(EditForm &form)
-{
-    return window<MultiForm>(form, form.context());
-}
+MultiForm *multiForm(EditForm &form) { return window<MultiForm>(form, form.context()); }
 
 } // namespace
 
-QVector<Row> rows(const EditForm &form)
-{
-    return form.records().rows();
-}
+QVector<Row> rows(const EditForm &form) { return form.records().rows(); }
 
 // --- Preview and export ---
 
@@ -74,7 +68,7 @@ void exportToQuickInput(EditForm &form)
     if (!prev)
         return;
     if (!ctx.confirm(u"Экспортировать ВСЕ видимые на предпросмотре RTF-ответы в редактор БЫСТРОГО ввода?\r"
-                  "*Если в быстром вводе введен текст, то он будет удален!"_qs))
+                     "*Если в быстром вводе введен текст, то он будет удален!"_qs))
         return;
     QList<QByteArray> answers;
     for (int i = 1; i <= std::clamp(prev->input().count, 1, 8); ++i)

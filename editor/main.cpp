@@ -3,9 +3,9 @@
 #include "EditForm.h"
 #include "EditorContext.h"
 #include "ProgramStart.h"
-#include "Version.h"
 #include "Services.h"
 #include "SingleInstance.h"
+#include "Version.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -14,11 +14,20 @@ constexpr int kSymbolCodePage = 42;
 bool isMultiByte(int codePage)
 {
     switch (codePage) {
-    case 932: case 936: case 949: case 950: case 1361: case 65001: case 20932: case 51949:
-    case 54936: case 10001: case 10002: case 10003: case 10008:
-        return true;
-    default:
-        return false;
+    case 932:
+    case 936:
+    case 949:
+    case 950:
+    case 1361:
+    case 65001:
+    case 20932:
+    case 51949:
+    case 54936:
+    case 10001:
+    case 10002:
+    case 10003:
+    case 10008: return true;
+    default: return false;
     }
 }
 
@@ -98,7 +107,7 @@ const RtfCodec &RtfCodec::forCodePage(int codePage)
 int RtfCodec::codePageForCharset(int charset, int documentCodePage)
 {
     switch (charset) {
-    case 0: return 1252;  // ANSI
+    case 0: return 1252; // ANSI
     case 2: return kSymbolCodePage;
     case 77: return 10000;
     case 128: return 932;

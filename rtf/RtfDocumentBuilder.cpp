@@ -14,11 +14,11 @@ constexpr int kMaxColumns = 64;
 
 } // namespace
 
-RtfDocumentBuilder::RtfDocumentBuilder(const QTextCursor &cursor, const RtfTables &tables,
-                                       bool decodePictures)
-    : m_cursor(cursor), m_tables(tables), m_decodePictures(decodePictures)
-{
-}
+RtfDocumentBuilder::RtfDocumentBuilder(const QTextCursor &cursor, const RtfTables &tables, bool decodePictures)
+    : m_cursor(cursor)
+    , m_tables(tables)
+    , m_decodePictures(decodePictures)
+{ }
 
 QString &RtfDocumentBuilder::textRun(const RtfCharProps &chars, const RtfParaProps &para)
 {
@@ -32,8 +32,7 @@ QString &RtfDocumentBuilder::textRun(const RtfCharProps &chars, const RtfParaPro
     return m_run;
 }
 
-void RtfDocumentBuilder::appendPicture(const RtfPicture &picture, const RtfCharProps &chars,
-                                       const RtfParaProps &para)
+void RtfDocumentBuilder::appendPicture(const RtfPicture &picture, const RtfCharProps &chars, const RtfParaProps &para)
 {
     if (picture.encoded.isEmpty())
         return;
@@ -149,8 +148,7 @@ void RtfDocumentBuilder::openTable()
     int left = 0;
     for (int i = 0; i < columns && i < int(rights.size()); ++i) {
         const int width = rights[size_t(i)] - left;
-        widths.append(width > 0 ? QTextLength(QTextLength::FixedLength, width / 15.0)
-                                : QTextLength());
+        widths.append(width > 0 ? QTextLength(QTextLength::FixedLength, width / 15.0) : QTextLength());
         left = rights[size_t(i)];
     }
     if (widths.size() == columns)
@@ -201,8 +199,7 @@ void RtfDocumentBuilder::applyBlockFormat(const RtfParaProps &para)
     if (m_blockKnown && para == m_blockProps)
         return;
     QTextBlockFormat format;
-    static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight,
-                                               Qt::AlignJustify};
+    static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
     format.setAlignment(kAlign[para.align]);
     format.setLeftMargin(para.leftIndent / 15.0);
     format.setRightMargin(para.rightIndent / 15.0);
@@ -241,8 +238,7 @@ const QTextCharFormat &RtfDocumentBuilder::charFormat(const RtfCharProps &chars)
     const auto &colors = m_tables.colors;
     if (chars.color > 0 && size_t(chars.color) < colors.size() && colors[size_t(chars.color)].isValid())
         format.setForeground(colors[size_t(chars.color)]);
-    if (chars.background > 0 && size_t(chars.background) < colors.size()
-        && colors[size_t(chars.background)].isValid())
+    if (chars.background > 0 && size_t(chars.background) < colors.size() && colors[size_t(chars.background)].isValid())
         format.setBackground(colors[size_t(chars.background)]);
     if (chars.link >= 0 && chars.link < m_tables.links.size()) {
         format.setAnchor(true);

@@ -25,7 +25,7 @@ struct RtfTables
 {
     QHash<int, RtfFont> fonts;
     int defaultFont = 0;
-    std::vector<QColor> colors;  ///< an invalid colour stands for "automatic"
+    std::vector<QColor> colors; ///< an invalid colour stands for "automatic"
     QStringList links;
     std::vector<int> cellRights; ///< the \cellx positions of the current row definition
 };

@@ -183,10 +183,7 @@ constexpr std::array kKeywords = {
     RtfKeyword{"zwnj", W::ZeroWidthNonJoiner, K::Symbol},
 };
 
-constexpr bool byName(const RtfKeyword &a, const RtfKeyword &b)
-{
-    return a.name < b.name;
-}
+constexpr bool byName(const RtfKeyword &a, const RtfKeyword &b) { return a.name < b.name; }
 
 static_assert(std::is_sorted(kKeywords.begin(), kKeywords.end(), byName),
               "the control-word table must stay sorted by name");

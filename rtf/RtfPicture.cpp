@@ -43,8 +43,8 @@ void putU32(QByteArray &out, quint32 v)
 struct DibLayout
 {
     QSize size;
-    qsizetype infoSize = 0;  // header, masks and colour table
-    qint64 bitsNeeded = 0;   // pixel bytes an uncompressed bitmap must have
+    qsizetype infoSize = 0; // header, masks and colour table
+    qint64 bitsNeeded = 0; // pixel bytes an uncompressed bitmap must have
     bool ok = false;
 };
 
@@ -75,8 +75,7 @@ DibLayout parseDib(QByteArrayView dib)
     }
     if (!b.ok || width <= 0 || height == 0 || height == qint64(INT32_MIN))
         return layout;
-    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24
-        && bitCount != 32)
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
         return layout;
     if (compression > 3)
         return layout; // JPEG or PNG inside a bitmap header: not written by rich-text controls
@@ -102,10 +101,7 @@ DibLayout parseDib(QByteArrayView dib)
 // zeros when the data ends early, so a truncated picture still shows what it has).
 // Padding is bounded by the data itself, so a header that claims a huge bitmap over a few
 // bytes of data cannot make us allocate its full size.
-bool paddingIsSane(qint64 have, qint64 needed)
-{
-    return needed - have <= std::max<qint64>(have, 1 << 20);
-}
+bool paddingIsSane(qint64 have, qint64 needed) { return needed - have <= std::max<qint64>(have, 1 << 20); }
 
 QByteArray buildBmp(QByteArrayView info, QByteArrayView bits, qint64 bitsNeeded)
 {
@@ -135,9 +131,7 @@ QByteArray largest(const QByteArray &a, const QByteArray &b)
         return a;
     if (!la.ok)
         return b;
-    return qint64(lb.size.width()) * lb.size.height() > qint64(la.size.width()) * la.size.height()
-               ? b
-               : a;
+    return qint64(lb.size.width()) * lb.size.height() > qint64(la.size.width()) * la.size.height() ? b : a;
 }
 
 // A device-dependent bitmap (\wbitmap) as a packed bitmap: rows top-down, monochrome or a
@@ -187,9 +181,9 @@ QByteArray dibFromDdb(const RtfPictureProps &props, QByteArrayView bits)
 } // namespace
 
 RtfPictureDecoder::RtfPictureDecoder(qint64 maxPixels, qint64 maxTotalPixels)
-    : m_maxPixels(maxPixels), m_maxTotalPixels(maxTotalPixels)
-{
-}
+    : m_maxPixels(maxPixels)
+    , m_maxTotalPixels(maxTotalPixels)
+{ }
 
 QByteArray RtfPictureDecoder::bmpFromDib(QByteArrayView dib, QSize *pixels)
 {
@@ -234,8 +228,7 @@ QByteArray RtfPictureDecoder::dibFromWmf(QByteArrayView wmf)
         case 0x0D33: // META_SETDIBTODEV
             dibAt = 24;
             break;
-        default:
-            break;
+        default: break;
         }
         if (dibAt > 0 && dibAt < recordSize)
             best = largest(best, wmf.sliced(pos + dibAt, qsizetype(recordSize) - dibAt).toByteArray());
@@ -336,9 +329,7 @@ RtfPicture RtfPictureDecoder::decode(const RtfPictureProps &props, const QByteAr
         picture.display = displaySize(props, size);
         return picture;
     }
-    case RtfPictureProps::Dib:
-        dib = data;
-        break;
+    case RtfPictureProps::Dib: dib = data; break;
     case RtfPictureProps::DeviceBitmap:
         if (qint64(props.width) * props.height > m_maxPixels) {
             picture.error = RtfError::PictureTooLarge;
@@ -357,8 +348,7 @@ RtfPicture RtfPictureDecoder::decode(const RtfPictureProps &props, const QByteAr
             return picture;
         break;
     case RtfPictureProps::Unknown:
-    case RtfPictureProps::Unsupported:
-        return picture;
+    case RtfPictureProps::Unsupported: return picture;
     }
 
     const DibLayout layout = parseDib(dib);

@@ -11,16 +11,25 @@
 /** @short The properties of one \pict group, as its control words set them. */
 struct RtfPictureProps
 {
-    enum Format { Unknown, Png, Jpeg, Dib, DeviceBitmap, Wmf, Emf, Unsupported };
+    enum Format {
+        Unknown,
+        Png,
+        Jpeg,
+        Dib,
+        DeviceBitmap,
+        Wmf,
+        Emf,
+        Unsupported
+    };
 
     Format format = Unknown;
-    int width = 0;      ///< \picw: pixels for bitmaps, 0.01 mm for metafiles
-    int height = 0;     ///< \pich
-    int goalWidth = 0;  ///< \picwgoal, twips
+    int width = 0; ///< \picw: pixels for bitmaps, 0.01 mm for metafiles
+    int height = 0; ///< \pich
+    int goalWidth = 0; ///< \picwgoal, twips
     int goalHeight = 0; ///< \pichgoal, twips
-    int scaleX = 100;   ///< \picscalex, percent
-    int scaleY = 100;   ///< \picscaley, percent
-    int bitsPixel = 1;  ///< \wbmbitspixel
+    int scaleX = 100; ///< \picscalex, percent
+    int scaleY = 100; ///< \picscaley, percent
+    int bitsPixel = 1; ///< \wbmbitspixel
     int widthBytes = 0; ///< \wbmwidthbytes
 };
 
@@ -36,10 +45,10 @@ struct RtfPicture
     /// name alone, so the bytes need a name of their own beside the image.
     static QUrl originalUrl(const QString &name) { return QUrl(name + QStringLiteral("-original")); }
 
-    QByteArray encoded;  ///< PNG, JPEG or BMP file bytes; empty when the picture is left out
+    QByteArray encoded; ///< PNG, JPEG or BMP file bytes; empty when the picture is left out
     const char *format = nullptr; ///< "png", "jpeg" or "bmp"
-    QSize pixels;        ///< the size of the bitmap
-    QSizeF display;      ///< the size to show, in pixels at 96 dpi
+    QSize pixels; ///< the size of the bitmap
+    QSizeF display; ///< the size to show, in pixels at 96 dpi
     RtfError error = RtfError::None;
 };
 
@@ -56,8 +65,7 @@ public:
     static constexpr qint64 kDefaultMaxPixels = 32LL * 1024 * 1024;
     static constexpr qint64 kDefaultMaxTotalPixels = 256LL * 1024 * 1024;
 
-    explicit RtfPictureDecoder(qint64 maxPixels = kDefaultMaxPixels,
-                               qint64 maxTotalPixels = kDefaultMaxTotalPixels);
+    explicit RtfPictureDecoder(qint64 maxPixels = kDefaultMaxPixels, qint64 maxTotalPixels = kDefaultMaxTotalPixels);
 
     RtfPicture decode(const RtfPictureProps &props, const QByteArray &data);
 

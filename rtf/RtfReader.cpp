@@ -19,9 +19,9 @@ namespace {
 
 /// Where the text of a group goes.
 enum class Dest : std::uint8_t {
-    Text,       ///< the document
-    Ignore,     ///< nowhere, but control words still act (fields, objects, \upr)
-    Upr,        ///< \upr: its first sub-group (the ANSI form) is dropped, \ud is read
+    Text, ///< the document
+    Ignore, ///< nowhere, but control words still act (fields, objects, \upr)
+    Upr, ///< \upr: its first sub-group (the ANSI form) is dropped, \ud is read
     FontTable,
     ColorTable,
     Pict,
@@ -36,10 +36,10 @@ struct GroupState
     RtfParaProps para;
     Dest dest = Dest::Text;
     Dest outer = Dest::Text; ///< where \fldrslt, \result and \ud send their text
-    bool starred = false;    ///< "\*" seen: the next word must be a known destination
-    int unicodeSkip = 1;     ///< \uc
+    bool starred = false; ///< "\*" seen: the next word must be a known destination
+    int unicodeSkip = 1; ///< \uc
     int codePage = 1252;
-    int field = -1;          ///< index into the field list while inside a field
+    int field = -1; ///< index into the field list while inside a field
 };
 
 struct Field
@@ -65,11 +65,11 @@ class RtfParser
 {
 public:
     RtfParser(const QByteArray &data, RtfTables &tables, RtfSink &sink, const RtfReader::Options &options)
-        : m_tokenizer(std::string_view(data.constData(), size_t(data.size()))),
-          m_tables(tables),
-          m_sink(sink),
-          m_pictures(options.maxPicturePixels, options.maxTotalPicturePixels),
-          m_maxDepth(std::max(options.maxDepth, 2))
+        : m_tokenizer(std::string_view(data.constData(), size_t(data.size())))
+        , m_tables(tables)
+        , m_sink(sink)
+        , m_pictures(options.maxPicturePixels, options.maxTotalPicturePixels)
+        , m_maxDepth(std::max(options.maxDepth, 2))
     {
         m_stack.reserve(64);
     }
@@ -118,12 +118,12 @@ private:
     qsizetype m_errorOffset = 0;
 
     int m_documentCodePage = 1252;
-    int m_fontNumber = -1;        // the font table entry being read
+    int m_fontNumber = -1; // the font table entry being read
     QString m_fontName;
     bool m_colorSet = false;
     int m_red = 0, m_green = 0, m_blue = 0;
 
-    std::string m_bytes;          // text bytes not yet decoded
+    std::string m_bytes; // text bytes not yet decoded
     RtfCharProps m_bytesChars;
     RtfParaProps m_bytesPara;
     int m_bytesCodePage = 1252;
@@ -164,21 +164,11 @@ RtfError RtfParser::parse()
             continue;
         }
         switch (token.kind) {
-        case RtfToken::GroupOpen:
-            openGroup();
-            break;
-        case RtfToken::GroupClose:
-            closeGroup();
-            break;
-        case RtfToken::ControlWord:
-            controlWord(token);
-            break;
-        case RtfToken::ControlSymbol:
-            controlSymbol(token.symbol);
-            break;
-        case RtfToken::Text:
-            text(token.text);
-            break;
+        case RtfToken::GroupOpen: openGroup(); break;
+        case RtfToken::GroupClose: closeGroup(); break;
+        case RtfToken::ControlWord: controlWord(token); break;
+        case RtfToken::ControlSymbol: controlSymbol(token.symbol); break;
+        case RtfToken::Text: text(token.text); break;
         case RtfToken::HexByte: {
             const char byte = char(token.byte);
             if (m_ucPending > 0)
@@ -187,14 +177,9 @@ RtfError RtfParser::parse()
                 text(std::string_view(&byte, 1));
             break;
         }
-        case RtfToken::BadHex:
-            fail(RtfError::BadHex);
-            break;
-        case RtfToken::Binary:
-            binary(token.text);
-            break;
-        case RtfToken::End:
-            break;
+        case RtfToken::BadHex: fail(RtfError::BadHex); break;
+        case RtfToken::Binary: binary(token.text); break;
+        case RtfToken::End: break;
         }
     }
     if (!m_done)
@@ -251,9 +236,7 @@ void RtfParser::endDestination(const GroupState &closed)
         finishFontEntry();
         top().codePage = fontCodePage(top().chars.font);
         break;
-    case Dest::Pict:
-        finishPicture();
-        break;
+    case Dest::Pict: finishPicture(); break;
     case Dest::FieldInst:
         if (closed.field >= 0 && size_t(closed.field) < m_fields.size()) {
             Field &field = m_fields[size_t(closed.field)];
@@ -264,8 +247,7 @@ void RtfParser::endDestination(const GroupState &closed)
             }
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -287,9 +269,7 @@ void RtfParser::controlWord(const RtfToken &token)
     if (!keyword)
         return;
     switch (keyword->kind) {
-    case RtfKind::Destination:
-        destination(keyword->word);
-        break;
+    case RtfKind::Destination: destination(keyword->word); break;
     case RtfKind::Toggle: {
         const bool on = !token.hasParam || token.param != 0;
         RtfCharProps &chars = state.chars;
@@ -303,15 +283,9 @@ void RtfParser::controlWord(const RtfToken &token)
         }
         break;
     }
-    case RtfKind::Value:
-        value(keyword->word, token.param, token.hasParam);
-        break;
-    case RtfKind::Flag:
-        flag(keyword->word);
-        break;
-    case RtfKind::Symbol:
-        symbol(keyword->word);
-        break;
+    case RtfKind::Value: value(keyword->word, token.param, token.hasParam); break;
+    case RtfKind::Flag: flag(keyword->word); break;
+    case RtfKind::Symbol: symbol(keyword->word); break;
     }
 }
 
@@ -364,27 +338,20 @@ void RtfParser::destination(RtfWord word)
         state.outer = state.dest;
         state.dest = Dest::Ignore;
         break;
-    case RtfWord::ObjectResult:
-        state.dest = state.outer;
-        break;
+    case RtfWord::ObjectResult: state.dest = state.outer; break;
     case RtfWord::Upr:
         state.outer = state.dest;
         state.dest = Dest::Upr;
         break;
-    case RtfWord::UnicodeRun:
-        state.dest = state.outer;
-        break;
+    case RtfWord::UnicodeRun: state.dest = state.outer; break;
     case RtfWord::ShpPict:
     case RtfWord::Shape:
     case RtfWord::ShapeResult:
-    case RtfWord::ListText:
-        break; // their content is read as it stands
+    case RtfWord::ListText: break; // their content is read as it stands
     case RtfWord::NonShpPict:
     case RtfWord::ShapeInst:
     case RtfWord::SkipGroup:
-    default:
-        skipGroup();
-        break;
+    default: skipGroup(); break;
     }
 }
 
@@ -420,19 +387,11 @@ void RtfParser::value(RtfWord word, int param, bool hasParam)
             state.codePage = fontCodePage(chars.font);
         }
         break;
-    case RtfWord::DefaultFont:
-        m_tables.defaultFont = param;
-        break;
-    case RtfWord::FontSize:
-        chars.halfPoints = hasParam && param > 0 ? std::min(param, 3276) : 24;
-        break;
-    case RtfWord::Color:
-        chars.color = std::max(param, 0);
-        break;
+    case RtfWord::DefaultFont: m_tables.defaultFont = param; break;
+    case RtfWord::FontSize: chars.halfPoints = hasParam && param > 0 ? std::min(param, 3276) : 24; break;
+    case RtfWord::Color: chars.color = std::max(param, 0); break;
     case RtfWord::Background:
-    case RtfWord::Highlight:
-        chars.background = std::max(param, 0);
-        break;
+    case RtfWord::Highlight: chars.background = std::max(param, 0); break;
     case RtfWord::Unicode: {
         if (state.dest == Dest::Pict)
             break;
@@ -444,12 +403,19 @@ void RtfParser::value(RtfWord word, int param, bool hasParam)
         m_ucPending = state.unicodeSkip;
         break;
     }
-    case RtfWord::UnicodeSkip:
-        state.unicodeSkip = std::clamp(param, 0, 16);
+    case RtfWord::UnicodeSkip: state.unicodeSkip = std::clamp(param, 0, 16); break;
+    case RtfWord::Red:
+        m_red = std::clamp(param, 0, 255);
+        m_colorSet = true;
         break;
-    case RtfWord::Red: m_red = std::clamp(param, 0, 255); m_colorSet = true; break;
-    case RtfWord::Green: m_green = std::clamp(param, 0, 255); m_colorSet = true; break;
-    case RtfWord::Blue: m_blue = std::clamp(param, 0, 255); m_colorSet = true; break;
+    case RtfWord::Green:
+        m_green = std::clamp(param, 0, 255);
+        m_colorSet = true;
+        break;
+    case RtfWord::Blue:
+        m_blue = std::clamp(param, 0, 255);
+        m_colorSet = true;
+        break;
     case RtfWord::LeftIndent: para.leftIndent = std::clamp(param, -31680, 31680); break;
     case RtfWord::RightIndent: para.rightIndent = std::clamp(param, -31680, 31680); break;
     case RtfWord::FirstIndent: para.firstIndent = std::clamp(param, -31680, 31680); break;
@@ -472,8 +438,7 @@ void RtfParser::value(RtfWord word, int param, bool hasParam)
         if (m_tables.cellRights.size() < size_t(kMaxCellDefinitions))
             m_tables.cellRights.push_back(param);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -481,9 +446,7 @@ void RtfParser::flag(RtfWord word)
 {
     GroupState &state = top();
     switch (word) {
-    case RtfWord::ParagraphDefault:
-        state.para = RtfParaProps();
-        break;
+    case RtfWord::ParagraphDefault: state.para = RtfParaProps(); break;
     case RtfWord::Plain: {
         const int link = state.chars.link;
         state.chars = RtfCharProps();
@@ -509,11 +472,8 @@ void RtfParser::flag(RtfWord word)
     case RtfWord::JpegBlip: m_pict.format = RtfPictureProps::Jpeg; break;
     case RtfWord::EmfBlip: m_pict.format = RtfPictureProps::Emf; break;
     case RtfWord::MacPict:
-    case RtfWord::PmMetafile:
-        m_pict.format = RtfPictureProps::Unsupported;
-        break;
-    default:
-        break;
+    case RtfWord::PmMetafile: m_pict.format = RtfPictureProps::Unsupported; break;
+    default: break;
     }
 }
 
@@ -540,9 +500,7 @@ void RtfParser::symbol(RtfWord word)
     case RtfWord::Line: appendChar(0x2028); break;
     case RtfWord::NestRow: appendChar(0x2028); break;
     case RtfWord::Tab:
-    case RtfWord::NestCell:
-        appendChar(u'\t');
-        break;
+    case RtfWord::NestCell: appendChar(u'\t'); break;
     case RtfWord::EmDash: appendChar(0x2014); break;
     case RtfWord::EnDash: appendChar(0x2013); break;
     case RtfWord::EmSpace: appendChar(0x2003); break;
@@ -602,8 +560,7 @@ void RtfParser::controlSymbol(char symbol)
         if (top().dest == Dest::Text)
             appendChar(u'\t');
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -622,9 +579,7 @@ void RtfParser::text(std::string_view bytes)
         if (!state.chars.hidden)
             pushBytes(bytes);
         break;
-    case Dest::Pict:
-        pictHex(bytes);
-        break;
+    case Dest::Pict: pictHex(bytes); break;
     case Dest::FontTable:
         for (const char c : bytes) {
             if (c == ';') {
@@ -653,8 +608,7 @@ void RtfParser::text(std::string_view bytes)
         }
         break;
     case Dest::Ignore:
-    case Dest::Upr:
-        break;
+    case Dest::Upr: break;
     }
 }
 
@@ -672,8 +626,7 @@ void RtfParser::pushBytes(std::string_view bytes)
 {
     const GroupState &state = top();
     if (!m_bytes.empty()
-        && (m_bytesCodePage != state.codePage || !(m_bytesChars == state.chars)
-            || !(m_bytesPara == state.para)))
+        && (m_bytesCodePage != state.codePage || !(m_bytesChars == state.chars) || !(m_bytesPara == state.para)))
         flushBytes();
     if (m_bytes.empty()) {
         m_bytesCodePage = state.codePage;
@@ -776,8 +729,7 @@ RtfReader::RtfReader() = default;
 
 RtfReader::RtfReader(const Options &options)
     : m_options(options)
-{
-}
+{ }
 
 bool RtfReader::looksLikeRtf(const QByteArray &data)
 {

@@ -7,11 +7,11 @@ class QString;
 /** @short Character properties of an RTF group, as numbers into the document's tables. */
 struct RtfCharProps
 {
-    int font = -1;        ///< font number; -1 is the document's default font
-    int halfPoints = 24;  ///< \fs
-    int color = 0;        ///< colour table index; 0 is the automatic colour
-    int background = 0;   ///< colour table index; 0 is none
-    int link = -1;        ///< index into the link targets, -1 outside links
+    int font = -1; ///< font number; -1 is the document's default font
+    int halfPoints = 24; ///< \fs
+    int color = 0; ///< colour table index; 0 is the automatic colour
+    int background = 0; ///< colour table index; 0 is none
+    int link = -1; ///< index into the link targets, -1 outside links
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -25,7 +25,12 @@ struct RtfCharProps
 /** @short Paragraph properties of an RTF group; lengths in twips. */
 struct RtfParaProps
 {
-    enum Align : signed char { Left, Center, Right, Justify };
+    enum Align : signed char {
+        Left,
+        Center,
+        Right,
+        Justify
+    };
 
     Align align = Left;
     bool inTable = false;

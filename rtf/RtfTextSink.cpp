@@ -13,9 +13,9 @@ constexpr qsizetype kPiece = 1 << 16;
 } // namespace
 
 RtfTextSink::RtfTextSink(const RtfTables &tables, std::function<void(QStringView)> write)
-    : m_tables(tables), m_write(std::move(write))
-{
-}
+    : m_tables(tables)
+    , m_write(std::move(write))
+{ }
 
 // The places where RtfDocumentBuilder moves its cursor, followed step by step: into a table,
 // to the next cell or row, out of the table.
@@ -24,10 +24,7 @@ bool RtfTextSink::contextChanges(const RtfParaProps &para) const
     return para.inTable != m_inTable || (m_inTable && (m_cellEnded || m_rowEnded));
 }
 
-QString &RtfTextSink::here()
-{
-    return m_inTable ? m_cells[m_row][m_column] : m_text;
-}
+QString &RtfTextSink::here() { return m_inTable ? m_cells[m_row][m_column] : m_text; }
 
 QString &RtfTextSink::textRun(const RtfCharProps &, const RtfParaProps &para)
 {
@@ -173,16 +170,10 @@ void RtfTextSink::writeOut(bool all)
         case QChar::LineSeparator:
         case QChar::ParagraphSeparator:
         case 0xFDD0:
-        case 0xFDD1:
-            *out++ = u'\n';
-            break;
-        case QChar::Nbsp:
-            *out++ = u' ';
-            break;
-        case QChar::ObjectReplacementCharacter:
-            break;
-        default:
-            *out++ = *p;
+        case 0xFDD1: *out++ = u'\n'; break;
+        case QChar::Nbsp: *out++ = u' '; break;
+        case QChar::ObjectReplacementCharacter: break;
+        default: *out++ = *p;
         }
     }
     m_write(QStringView(begin, out - begin));

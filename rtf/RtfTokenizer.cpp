@@ -8,15 +8,9 @@ namespace {
 constexpr int kMaxWordLength = 32;
 constexpr int kMaxParamDigits = 10;
 
-bool isLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 int hexValue(char c)
 {
@@ -32,9 +26,10 @@ int hexValue(char c)
 } // namespace
 
 RtfTokenizer::RtfTokenizer(std::string_view data)
-    : m_begin(data.data()), m_pos(data.data()), m_end(data.data() + data.size())
-{
-}
+    : m_begin(data.data())
+    , m_pos(data.data())
+    , m_end(data.data() + data.size())
+{ }
 
 RtfToken RtfTokenizer::next()
 {
@@ -54,11 +49,8 @@ RtfToken RtfTokenizer::next()
         ++m_pos;
         token.kind = RtfToken::GroupClose;
         return token;
-    case '\\':
-        ++m_pos;
-        return readControl();
-    default:
-        break;
+    case '\\': ++m_pos; return readControl();
+    default: break;
     }
 
     // Bytes that end a text run: '\\', '{', '}' and the line ends.

@@ -7,15 +7,15 @@
 struct RtfToken
 {
     enum Kind : std::uint8_t {
-        End,           ///< no more input
-        GroupOpen,     ///< '{'
-        GroupClose,    ///< '}'
-        ControlWord,   ///< "\name" with an optional parameter; text holds the name
+        End, ///< no more input
+        GroupOpen, ///< '{'
+        GroupClose, ///< '}'
+        ControlWord, ///< "\name" with an optional parameter; text holds the name
         ControlSymbol, ///< "\x" for a non-letter x; symbol holds x
-        Text,          ///< a run of plain bytes (line ends removed); text views the input
-        HexByte,       ///< "\'hh"; byte holds the value
-        BadHex,        ///< "\'" not followed by two hex digits
-        Binary,        ///< the bytes after "\binN"; text views the input
+        Text, ///< a run of plain bytes (line ends removed); text views the input
+        HexByte, ///< "\'hh"; byte holds the value
+        BadHex, ///< "\'" not followed by two hex digits
+        Binary, ///< the bytes after "\binN"; text views the input
     };
 
     Kind kind = End;

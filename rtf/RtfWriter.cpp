@@ -46,20 +46,11 @@ void appendNumber(QByteArray &out, const char *word, qint64 value)
     out.append(QByteArray::number(value));
 }
 
-int twips(double pixels)
-{
-    return qRound(pixels * kTwipsPerPixel);
-}
+int twips(double pixels) { return qRound(pixels * kTwipsPerPixel); }
 
-bool isPng(const QByteArray &data)
-{
-    return data.startsWith("\x89PNG");
-}
+bool isPng(const QByteArray &data) { return data.startsWith("\x89PNG"); }
 
-bool isJpeg(const QByteArray &data)
-{
-    return data.startsWith("\xFF\xD8");
-}
+bool isJpeg(const QByteArray &data) { return data.startsWith("\xFF\xD8"); }
 
 } // namespace
 
@@ -107,7 +98,7 @@ void RtfWriter::writeCharFormat(int formatIndex, const QTextCharFormat &format)
 {
     QByteArray code("\\plain");
     appendNumber(code, "\\f", fontIndex(format));
-    const double points = format.fontPointSize() > 0 ? format.fontPointSize()
+    const double points = format.fontPointSize() > 0                   ? format.fontPointSize()
                           : m_document->defaultFont().pointSizeF() > 0 ? m_document->defaultFont().pointSizeF()
                                                                        : 10.0;
     appendNumber(code, "\\fs", qRound(points * 2));
@@ -224,8 +215,7 @@ void RtfWriter::writeTable(const QTextTable *table)
             // All blocks of the cell, nested frames flattened; the last one ends the cell.
             QList<QTextBlock> blocks;
             for (QTextBlock block = cell.firstCursorPosition().block();
-                 block.isValid() && block.position() <= cell.lastCursorPosition().position();
-                 block = block.next())
+                 block.isValid() && block.position() <= cell.lastCursorPosition().position(); block = block.next())
                 blocks.append(block);
             for (qsizetype i = 0; i < blocks.size(); ++i)
                 writeBlock(blocks.at(i), true, i + 1 == blocks.size() ? "\\cell\r\n" : "\\par\r\n");
@@ -268,14 +258,9 @@ void RtfWriter::writeBlock(const QTextBlock &block, bool inTable, const char *en
             m_out.append("\\slmult1");
         }
         break;
-    case QTextBlockFormat::MinimumHeight:
-        appendNumber(m_out, "\\sl", twips(format.lineHeight()));
-        break;
-    case QTextBlockFormat::FixedHeight:
-        appendNumber(m_out, "\\sl", -twips(format.lineHeight()));
-        break;
-    default:
-        break;
+    case QTextBlockFormat::MinimumHeight: appendNumber(m_out, "\\sl", twips(format.lineHeight())); break;
+    case QTextBlockFormat::FixedHeight: appendNumber(m_out, "\\sl", -twips(format.lineHeight())); break;
+    default: break;
     }
     m_out.append(' ');
 
@@ -333,19 +318,11 @@ void RtfWriter::writeText(QStringView text)
         }
         switch (c) {
         case 0x2028:
-        case 0x2029:
-            m_out.append("\\line ");
-            continue;
-        case 0x00A0:
-            m_out.append("\\~");
-            continue;
-        case 0x00AD:
-            m_out.append("\\-");
-            continue;
-        case 0xFFFC:
-            continue;
-        default:
-            break;
+        case 0x2029: m_out.append("\\line "); continue;
+        case 0x00A0: m_out.append("\\~"); continue;
+        case 0x00AD: m_out.append("\\-"); continue;
+        case 0xFFFC: continue;
+        default: break;
         }
         static const char hex[] = "0123456789abcdef";
         if (const unsigned char byte = encoding[c]) {

@@ -32,9 +32,9 @@ QPushButton *button(QWidget *parent, const QString &text, QStyle::StandardPixmap
 } // namespace
 
 PrintForm::PrintForm(const Services &services, const QString &programDir, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      m_services(services),
-      m_programDir(programDir)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+    , m_services(services)
+    , m_programDir(programDir)
 {
     setWindowTitle(u"Отчет [формат: RTF]"_qs);
     setMinimumSize(kDesignWidth, 100);
@@ -131,8 +131,8 @@ QString PrintForm::save()
     QString error;
     if (!TableReport::writeNew(path, bytes, &error)) {
         if (!error.isEmpty())
-            m_services.dialogs.error(kTitle, u"Отчет не сохранен:\r\n"_qs + QDir::toNativeSeparators(path)
-                                                 + u"\r\n"_qs + error);
+            m_services.dialogs.error(kTitle, u"Отчет не сохранен:\r\n"_qs + QDir::toNativeSeparators(path) + u"\r\n"_qs
+                                                 + error);
         return QString();
     }
     return path;

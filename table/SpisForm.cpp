@@ -13,7 +13,8 @@
 #include <QVBoxLayout>
 
 SpisForm::SpisForm(const QStringList &entries, SoundPlayer &sound, QWidget *parent)
-    : QDialog(parent), m_sound(sound)
+    : QDialog(parent)
+    , m_sound(sound)
 {
     setWindowTitle(u"Список Table.log"_qs);
     auto *layout = new QVBoxLayout(this);

@@ -16,7 +16,10 @@ const QString kTitle = QStringLiteral("Veritally");
 } // namespace
 
 TablOptForm::TablOptForm(TableForm *table, Dialogs &dialogs)
-    : QDialog(table), m_table(table), m_dialogs(dialogs), m_fonts(table->options().fonts)
+    : QDialog(table)
+    , m_table(table)
+    , m_dialogs(dialogs)
+    , m_fonts(table->options().fonts)
 {
     setWindowTitle(u"Настройки"_qs);
     const TableOptions &o = table->options();

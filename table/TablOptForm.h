@@ -3,8 +3,8 @@
 
 #include "table/TableOptions.h"
 
-#include <QDialog>
 #include <array>
+#include <QDialog>
 
 class Dialogs;
 class QCheckBox;

@@ -1,19 +1,19 @@
 #include "TableForm.h"
 
-#include "files/DateText.h"
-#include "results/DayLogs.h"
+#include "clock/Ticker.h"
 #include "DragMove.h"
+#include "files/DateText.h"
 #include "GlobalHotKey.h"
 #include "PrintForm.h"
 #include "Resources.h"
+#include "results/DayLogs.h"
 #include "SpisForm.h"
 #include "TablOptForm.h"
-#include "clock/Ticker.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QDir>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -65,16 +65,16 @@ QToolButton *toolButton(QWidget *parent, QStyle::StandardPixmap icon, const QStr
 } // namespace
 
 TableForm::TableForm(const Services &services, const QString &programDir, TrayIcon::Mode trayMode, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
-      m_services(services),
-      m_programDir(programDir),
-      m_date(services.clock.now().date()),
-      m_model(new ResultsTableModel(this)),
-      m_tray(new TrayIcon(trayMode, this)),
-      m_hotKey(new GlobalHotKey(this))
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+    , m_services(services)
+    , m_programDir(programDir)
+    , m_date(services.clock.now().date())
+    , m_model(new ResultsTableModel(this))
+    , m_tray(new TrayIcon(trayMode, this))
+    , m_hotKey(new GlobalHotKey(this))
 {
-    m_watched = QDir(resultsDir()).filePath(DateText::dayFolder(m_date) + u'/'
-                                            + QLatin1StringView(ResultsLog::kFileName));
+    m_watched =
+        QDir(resultsDir()).filePath(DateText::dayFolder(m_date) + u'/' + QLatin1StringView(ResultsLog::kFileName));
     setWindowIcon(Resources::appIcon());
     buildControls();
     buildMenu();
@@ -99,20 +99,14 @@ TableForm::~TableForm()
     m_hotKey->unregisterKey();
 }
 
-QString TableForm::resultsDir() const
-{
-    return QDir(m_programDir).filePath(u"Results"_qs);
-}
+QString TableForm::resultsDir() const { return QDir(m_programDir).filePath(u"Results"_qs); }
 
 QColor TableForm::watchColor()
 {
     return QColor(0xC8, 0xF0, 0x78); // light yellow-green
 }
 
-QColor TableForm::blinkColor()
-{
-    return QColor(Qt::yellow);
-}
+QColor TableForm::blinkColor() { return QColor(Qt::yellow); }
 
 // --- controls ---
 
@@ -178,7 +172,8 @@ void TableForm::buildControls()
     auto *bottom = new QHBoxLayout(panBottom);
     bottom->setContentsMargins(4, 2, 4, 2);
     bottom->setSpacing(2);
-    sbAbout = toolButton(panBottom, QStyle::SP_MessageBoxInformation, u"О программе, клавиши, результативность (F1)"_qs);
+    sbAbout =
+        toolButton(panBottom, QStyle::SP_MessageBoxInformation, u"О программе, клавиши, результативность (F1)"_qs);
     sbOpt = toolButton(panBottom, QStyle::SP_FileDialogDetailedView, u"Настройки (F2)"_qs);
     sbRefr = toolButton(panBottom, QStyle::SP_BrowserReload, u"Обновить таблицу - прочитать текущий файл Table.log"_qs);
     labDat = new QLabel(DateText::dayFolder(m_date), panBottom);
@@ -196,8 +191,8 @@ void TableForm::buildControls()
     sbMin = toolButton(panBottom, QStyle::SP_TitleBarMinButton, u"Свернуть (Shift + Escape)"_qs);
     sbMin->setText(u" Свернуть"_qs);
     sbMin->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (QWidget *w : {static_cast<QWidget *>(sbAbout), static_cast<QWidget *>(sbOpt),
-                       static_cast<QWidget *>(sbRefr), static_cast<QWidget *>(labDat)})
+    for (QWidget *w : {static_cast<QWidget *>(sbAbout), static_cast<QWidget *>(sbOpt), static_cast<QWidget *>(sbRefr),
+                       static_cast<QWidget *>(labDat)})
         bottom->addWidget(w);
     bottom->addSpacing(6);
     bottom->addWidget(rbNabl);
@@ -220,7 +215,7 @@ void TableForm::buildControls()
     connect(sbOpenFile, &QToolButton::clicked, this, &TableForm::openLogs);
     connect(sbPrint, &QToolButton::clicked, this, [this] {
         showPrint(QApplication::keyboardModifiers() & Qt::ShiftModifier ? TableReport::Kind::Text
-                                                                          : TableReport::Kind::Rtf);
+                                                                        : TableReport::Kind::Rtf);
     });
     connect(sbMin, &QToolButton::clicked, this, &TableForm::toTray);
 
@@ -299,7 +294,7 @@ QSize TableForm::fittedSize() const
         columns += lv->header()->sectionSize(c);
     const int last = std::max(60, lv->header()->sectionSizeHint(TableOptions::kColumns - 1));
     const int width = columns - lv->header()->sectionSize(TableOptions::kColumns - 1) + last + 2 * lv->frameWidth()
-        + lv->verticalScrollBar()->sizeHint().width() + 4;
+                      + lv->verticalScrollBar()->sizeHint().width() + 4;
     QSize wanted = QSize(width, 0).expandedTo(m_options.bounds.size());
     if (const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen()) {
         const QRect area = s->availableGeometry();
@@ -377,8 +372,8 @@ void TableForm::readError(const ResultsLog::Error &error)
 void TableForm::paintIndicator(const QColor &color)
 {
     m_indicator = color;
-    shNabl->setStyleSheet(QStringLiteral("QFrame { background: %1; border: 1px solid #606060; border-radius: 4px; }")
-                              .arg(color.name()));
+    shNabl->setStyleSheet(
+        QStringLiteral("QFrame { background: %1; border: 1px solid #606060; border-radius: 4px; }").arg(color.name()));
 }
 
 void TableForm::migShape()
@@ -522,10 +517,7 @@ void TableForm::setGlobalHotKey(bool on)
 
 // --- window ---
 
-QRect TableForm::currentBounds() const
-{
-    return QRect(pos(), size());
-}
+QRect TableForm::currentBounds() const { return QRect(pos(), size()); }
 
 void TableForm::restoreBounds()
 {
@@ -535,10 +527,7 @@ void TableForm::restoreBounds()
     resize(m_options.bounds.size());
 }
 
-bool TableForm::isOnTop() const
-{
-    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-}
+bool TableForm::isOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
 void TableForm::setOnTop(bool on)
 {

@@ -1,15 +1,15 @@
 #pragma once
 // @short The results table's main window: the day's Table.log as a table, watched or viewed.
 
-#include "table/ResultsTableModel.h"
 #include "Services.h"
+#include "table/ResultsTableModel.h"
 #include "table/TableOptions.h"
 #include "table/TableReport.h"
 #include "TrayIcon.h"
 
+#include <memory>
 #include <QDate>
 #include <QWidget>
-#include <memory>
 
 class GlobalHotKey;
 class PrintForm;
@@ -26,7 +26,10 @@ class TableForm : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Mode { Watch, View };
+    enum class Mode {
+        Watch,
+        View
+    };
 
     static constexpr int kWatchMs = 3000;
     static constexpr int kBlinkMs = 500;
@@ -149,7 +152,12 @@ private:
 class NotOnTop
 {
 public:
-    explicit NotOnTop(TableForm *form) : m_form(form), m_was(form->isOnTop()) { m_form->setOnTop(false); }
+    explicit NotOnTop(TableForm *form)
+        : m_form(form)
+        , m_was(form->isOnTop())
+    {
+        m_form->setOnTop(false);
+    }
     ~NotOnTop() { m_form->setOnTop(m_was); }
     NotOnTop(const NotOnTop &) = delete;
     NotOnTop &operator=(const NotOnTop &) = delete;

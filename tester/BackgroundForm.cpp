@@ -1,8 +1,8 @@
 #include "BackgroundForm.h"
 
-#include "TesterContext.h"
-#include "files/CaselessPath.h"
 #include "clock/Ticker.h"
+#include "files/CaselessPath.h"
+#include "TesterContext.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

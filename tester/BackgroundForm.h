@@ -3,9 +3,9 @@
 
 #include "settings/Backgrounds.h"
 
+#include <memory>
 #include <QPointer>
 #include <QWidget>
-#include <memory>
 
 class QLabel;
 class Ticker;

@@ -30,8 +30,7 @@ QPointer<HintTimes> g_times;
 
 HintTimes::HintTimes(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 void HintTimes::apply(int showAfterMs, int stayMs)
 {
@@ -51,15 +50,9 @@ void HintTimes::apply(int showAfterMs, int stayMs)
     style->showAfter = showAfterMs;
 }
 
-int HintTimes::showAfterMs()
-{
-    return QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay);
-}
+int HintTimes::showAfterMs() { return QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay); }
 
-int HintTimes::stayMs()
-{
-    return g_times ? g_times->m_stay : -1;
-}
+int HintTimes::stayMs() { return g_times ? g_times->m_stay : -1; }
 
 bool HintTimes::eventFilter(QObject *watched, QEvent *event)
 {

@@ -123,11 +123,8 @@ void NameForm::ok()
     case Participants::Check::ForbiddenCharacter:
         m_ctx.dialogs().error(u"Veritor"_qs, Participants::forbiddenMessage());
         return;
-    case Participants::Check::Empty:
-        m_ctx.sound().beep();
-        return;
-    case Participants::Check::Ok:
-        break;
+    case Participants::Check::Empty: m_ctx.sound().beep(); return;
+    case Participants::Check::Ok: break;
     }
     if (m_hand)
         m_result = {candidate, Participants::handGroup()};

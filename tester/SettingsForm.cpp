@@ -1,7 +1,7 @@
 #include "SettingsForm.h"
 
-#include "settings/Backgrounds.h"
 #include "DragMove.h"
+#include "settings/Backgrounds.h"
 #include "TesterContext.h"
 #include "WindowPlace.h"
 
@@ -95,9 +95,15 @@ SettingsForm::SettingsForm(TesterContext &ctx, Backgrounds &backgrounds, QWidget
         s->setContext(Qt::WindowShortcut);
         connect(s, &QShortcut::activated, this, fn);
     };
-    key(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { if (page() == 0) saveMain(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
+        if (page() == 0)
+            saveMain();
+    });
     key(QKeySequence(Qt::Key_F5), [this] { sbRefresh->click(); });
-    key(QKeySequence(Qt::Key_F6), [this] { if (page() == 0) showComment(); });
+    key(QKeySequence(Qt::Key_F6), [this] {
+        if (page() == 0)
+            showComment();
+    });
     key(QKeySequence(Qt::Key_F12), [this] { sbSplash->click(); });
 
     DragMove::install({this, gbMain, gbPaths, gbPersonal, labDescComp, labCompID, labPar, labExp});
@@ -115,15 +121,9 @@ void SettingsForm::showEvent(QShowEvent *event)
     WindowPlace::centre(this);
 }
 
-void SettingsForm::showPage(int p)
-{
-    lbPages->setCurrentRow(p);
-}
+void SettingsForm::showPage(int p) { lbPages->setCurrentRow(p); }
 
-int SettingsForm::page() const
-{
-    return pages->currentIndex();
-}
+int SettingsForm::page() const { return pages->currentIndex(); }
 
 void SettingsForm::loadControls()
 {
@@ -226,15 +226,9 @@ QString SettingsForm::veriOptPath() const
     return TesterSettings::getVeriOptPath(m_ctx.identity, m_ctx.exportMode, m_ctx.programDir);
 }
 
-void SettingsForm::info(const QString &text)
-{
-    m_ctx.dialogs().information(kTitle, text);
-}
+void SettingsForm::info(const QString &text) { m_ctx.dialogs().information(kTitle, text); }
 
-bool SettingsForm::ask(const QString &text)
-{
-    return m_ctx.dialogs().question(kTitle, text) == Answer::Yes;
-}
+bool SettingsForm::ask(const QString &text) { return m_ctx.dialogs().question(kTitle, text) == Answer::Yes; }
 
 bool SettingsForm::writeFailed(bool ok, const QString &error)
 {
@@ -248,7 +242,8 @@ bool SettingsForm::importRefused()
 {
     if (!m_ctx.identity.bImp)
         return false;
-    m_ctx.dialogs().warning(u"Предупреждение"_qs, u"Включен импорт настроек.\rСохранение в локальные настройки запрещено."_qs);
+    m_ctx.dialogs().warning(u"Предупреждение"_qs,
+                            u"Включен импорт настроек.\rСохранение в локальные настройки запрещено."_qs);
     return SettingsRules::saveRefused(m_ctx.identity.bImp, m_ctx.exportMode);
 }
 

@@ -10,10 +10,10 @@
 
 #include "settings/SettingsRules.h"
 
-#include <QDialog>
 #include <array>
 #include <functional>
 #include <optional>
+#include <QDialog>
 
 class Backgrounds;
 class QCheckBox;
@@ -35,9 +35,9 @@ public:
     SettingsForm(TesterContext &ctx, Backgrounds &backgrounds, QWidget *parent = nullptr);
 
     // What the start window does when settings change under it.
-    std::function<void()> mainSaved;    // caption, results font, buttons, name-entry mode
+    std::function<void()> mainSaved; // caption, results font, buttons, name-entry mode
     std::function<void()> dayCounterStale; // CompID or the folders changed: read the counter again
-    std::function<void()> showSplash;   // "Старт-информ", F12
+    std::function<void()> showSplash; // "Старт-информ", F12
     // The chosen test's comment (line marks already turned); nothing when no test is chosen.
     std::function<std::optional<QString>()> testComment;
 

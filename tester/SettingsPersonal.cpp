@@ -1,8 +1,8 @@
 // The settings window's personal page: this computer's CompID.ini, written at once by each button.
 #include "SettingsForm.h"
 
-#include "settings/AdminPassword.h"
 #include "files/IniFile.h"
+#include "settings/AdminPassword.h"
 #include "TesterContext.h"
 
 #include <QDir>
@@ -26,16 +26,16 @@ void SettingsForm::refreshPersonal()
     eImpNastr->setText(QDir::toNativeSeparators(id.strImp));
     eImpNastr->setVisible(rbImpNastr->isChecked());
     const IniFile ini(ComputerIdentity::filePath(m_ctx.programDir));
-    const bool set = !ini.readString(QString::fromLatin1(ComputerIdentity::kSection),
-                                     QString::fromLatin1(AdminPassword::kIniKey))
-                          .isEmpty();
+    const bool set =
+        !ini.readString(QString::fromLatin1(ComputerIdentity::kSection), QString::fromLatin1(AdminPassword::kIniKey))
+             .isEmpty();
     labPar->setText(u"Пароль администратора: "_qs + (set ? u"<задан>"_qs : u"<не задан>"_qs));
     // The stamp of the shared file: the one written in export mode, or the one this computer
     // imported, until the export mode is left in this run.
     const bool stamp = m_ctx.exportMode || (id.bImp && !m_exportLeft);
     labExp->setVisible(stamp);
     labExp->setText(stamp ? TesterSettings::exportStampText(
-                                m_ctx.exportMode ? veriOptPath() : TesterSettings::readPath(id, m_ctx.programDir))
+                        m_ctx.exportMode ? veriOptPath() : TesterSettings::readPath(id, m_ctx.programDir))
                           : QString());
 }
 
@@ -50,8 +50,8 @@ void SettingsForm::changeDescription()
     ComputerIdentity &id = m_ctx.identity;
     if (!id.compDescr.isEmpty() && !ask(u"Вы уверены что хотите сменить описание компьютера?"_qs))
         return;
-    const std::optional<QString> text
-        = m_ctx.dialogs().inputText(u"Сменить описание"_qs, u"Введите новое описание"_qs, id.compDescr);
+    const std::optional<QString> text =
+        m_ctx.dialogs().inputText(u"Сменить описание"_qs, u"Введите новое описание"_qs, id.compDescr);
     if (!text)
         return;
     const QString t = text->trimmed();
@@ -137,16 +137,17 @@ void SettingsForm::changeAdminPassword()
     const QString section = QString::fromLatin1(ComputerIdentity::kSection);
     const QString key = QString::fromLatin1(AdminPassword::kIniKey);
     const bool set = !IniFile(path).readString(section, key).isEmpty();
-    if (set && !m_ctx.dialogs().adminPassword(u"Введите старый пароль"_qs,
-                                              [this](const QString &e) { return m_ctx.adminPasswordMatches(e); }))
+    if (set && !m_ctx.dialogs().adminPassword(u"Введите старый пароль"_qs, [this](const QString &e) {
+            return m_ctx.adminPasswordMatches(e);
+        }))
         return;
     const std::optional<QString> first = m_ctx.dialogs().inputPassword(
         u"Пароль администратора"_qs, u"Введите новый пароль\r\n(пустой пароль - без пароля)"_qs);
     if (!first)
         return;
     if (!first->isEmpty()) {
-        const std::optional<QString> again
-            = m_ctx.dialogs().inputPassword(u"Пароль администратора"_qs, u"Повторите новый пароль"_qs);
+        const std::optional<QString> again =
+            m_ctx.dialogs().inputPassword(u"Пароль администратора"_qs, u"Повторите новый пароль"_qs);
         if (!again)
             return;
         if (*again != *first) {
@@ -205,8 +206,8 @@ void SettingsForm::applySettingsSource()
             return;
         }
     } else if (imp) {
-        const QString chosen = m_ctx.dialogs().chooseFolder(
-            u"Выберите папку ShareOpt на локальном или сетевом компьютере"_qs, known);
+        const QString chosen =
+            m_ctx.dialogs().chooseFolder(u"Выберите папку ShareOpt на локальном или сетевом компьютере"_qs, known);
         if (chosen.isEmpty())
             return;
         const SettingsRules::ShareResult r = SettingsRules::chooseShareOpt(chosen, id.bImp, known);

@@ -63,25 +63,19 @@ void SplashForm::setTitle(const QString &text)
     labTitle->setText(shown.replace(u'\r', u'\n'));
 }
 
-void SplashForm::setCaption(int step, const QString &text)
-{
-    labCapt[step - 1]->setText(text);
-}
+void SplashForm::setCaption(int step, const QString &text) { labCapt[step - 1]->setText(text); }
 
 void SplashForm::setResult(int step, const QString &text, Disc disc)
 {
     labRes[step - 1]->setText(text);
     m_discs[step - 1] = disc;
-    shDisc[step - 1]->setStyleSheet(u"border-radius: 9px; border: 1px solid #555; background: %1;"_qs
-                                        .arg(discColour(disc).name()));
+    shDisc[step - 1]->setStyleSheet(
+        u"border-radius: 9px; border: 1px solid #555; background: %1;"_qs.arg(discColour(disc).name()));
     if (step == 3)
         m_finished = true;
 }
 
-QString SplashForm::result(int step) const
-{
-    return labRes[step - 1]->text();
-}
+QString SplashForm::result(int step) const { return labRes[step - 1]->text(); }
 
 void SplashForm::flush()
 {

@@ -13,7 +13,12 @@ class SplashForm : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Disc { None, Red, Lime, Yellow };
+    enum class Disc {
+        None,
+        Red,
+        Lime,
+        Yellow
+    };
 
     explicit SplashForm(QWidget *parent = nullptr);
 

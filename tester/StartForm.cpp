@@ -2,18 +2,18 @@
 
 #include "AboutBox.h"
 #include "BackgroundForm.h"
+#include "DragMove.h"
+#include "ExamLock.h"
 #include "files/CaselessPath.h"
 #include "files/DateText.h"
-#include "DragMove.h"
 #include "HintTimes.h"
 #include "KeyboardLayout.h"
 #include "NameForm.h"
 #include "PictureBox.h"
 #include "Resources.h"
 #include "SplashForm.h"
-#include "ExamLock.h"
-#include "TestForm.h"
 #include "TesterContext.h"
+#include "TestForm.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -55,9 +55,9 @@ StartForm::StartForm(TesterContext &ctx, QWidget *parent)
 
     labDat->setText(ctx.start.day);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    m_normalBounds = QRect(screen.x() + (screen.width() - kDesignSize.width()) / 2,
-                           screen.y() + (screen.height() - kDesignSize.height()) / 2, kDesignSize.width(),
-                           kDesignSize.height());
+    m_normalBounds =
+        QRect(screen.x() + (screen.width() - kDesignSize.width()) / 2,
+              screen.y() + (screen.height() - kDesignSize.height()) / 2, kDesignSize.width(), kDesignSize.height());
     applyBounds();
     m_choosing = false;
     setVisTest(true);
@@ -198,8 +198,8 @@ void StartForm::buildWindow()
         if (w->focusPolicy() != Qt::NoFocus && !qobject_cast<QComboBox *>(w))
             w->setFocusPolicy(Qt::NoFocus);
     DragMove::install({panTop, panBottom, labDir, labDesc, labTestNum, rxlab});
-    for (QWidget *w : {static_cast<QWidget *>(panTop), static_cast<QWidget *>(panBottom),
-                       static_cast<QWidget *>(labDat)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(panTop), static_cast<QWidget *>(panBottom), static_cast<QWidget *>(labDat)})
         w->installEventFilter(this);
     comDir->installEventFilter(this);
     comb->installEventFilter(this);
@@ -229,8 +229,7 @@ void StartForm::buildWindow()
 
 void StartForm::showCaption()
 {
-    QString caption = m_ctx.settings.ownCapt ? m_ctx.settings.capt
-                                             : u"Veritor v2.13 Тестирование знаний"_qs;
+    QString caption = m_ctx.settings.ownCapt ? m_ctx.settings.capt : u"Veritor v2.13 Тестирование знаний"_qs;
     if (!m_ctx.settings.ownCapt && !AboutBox::webPage().isEmpty())
         caption += u' ' + AboutBox::webPage();
     setWindowTitle(caption);
@@ -270,8 +269,8 @@ void StartForm::startUp(int pauseMs)
         s.setResult(2, u"Готово... "_qs, m_ctx.identity.bImp ? SplashForm::Disc::Yellow : SplashForm::Disc::Lime);
     s.flush();
 
-    s.setCaption(3, u"Чтение папки с тестами ("_qs
-                        + (m_ctx.settings.selectDirTest ? u"выбранная)"_qs : u"локальная)"_qs));
+    s.setCaption(3,
+                 u"Чтение папки с тестами ("_qs + (m_ctx.settings.selectDirTest ? u"выбранная)"_qs : u"локальная)"_qs));
     showCaption();
     m_testForm->background()->pictures().build(m_ctx.programDir);
     if (m_ctx.identity.lay != 0)
@@ -283,8 +282,9 @@ void StartForm::startUp(int pauseMs)
     showPicture(kNoneChosen);
     const int found = scanCategories();
     s.setResult(3, u"Найдено тестов = "_qs + QString::number(found),
-                found == 0 ? SplashForm::Disc::Red
-                           : m_ctx.settings.selectDirTest ? SplashForm::Disc::Yellow : SplashForm::Disc::Lime);
+                found == 0                     ? SplashForm::Disc::Red
+                : m_ctx.settings.selectDirTest ? SplashForm::Disc::Yellow
+                                               : SplashForm::Disc::Lime);
     s.flush();
     m_busy = false;
     sbHelp->setVisible(m_ctx.settings.blSsyl > 0);
@@ -443,7 +443,7 @@ bool StartForm::chooseTest(const QString &categoryAndFolder)
         comDir->setCurrentIndex(-1);
     }
     m_ctx.dialogs().warning(u"Veritor"_qs, u"Тест не найден: "_qs + categoryAndFolder
-                                              + u"\r\nВыберите категорию и тест из списка."_qs);
+                                               + u"\r\nВыберите категорию и тест из списка."_qs);
     return false;
 }
 
@@ -512,10 +512,10 @@ void StartForm::showInformation()
 void StartForm::showTestInformation()
 {
     const bool chosen = !m_session.category().isEmpty() && !m_session.testFile().isEmpty();
-    m_ctx.dialogs().information(u"Информация о выбранном тесте"_qs,
-                                chosen ? u"Тип сохранения: "_qs + butTypeTesta->text() + u"\r\r"_qs
-                                             + butTypeTesta->toolTip()
-                                       : u"Тест не выбран"_qs);
+    m_ctx.dialogs().information(u"Информация о выбранном тесте"_qs, chosen
+                                                                        ? u"Тип сохранения: "_qs + butTypeTesta->text()
+                                                                              + u"\r\r"_qs + butTypeTesta->toolTip()
+                                                                        : u"Тест не выбран"_qs);
 }
 
 void StartForm::unblock()
@@ -569,10 +569,7 @@ void StartForm::refreshResult()
     m_ctx.play(u"sndBook"_qs);
 }
 
-void StartForm::focusMain()
-{
-    setFocus();
-}
+void StartForm::focusMain() { setFocus(); }
 
 void StartForm::scrollResult(int lines, bool pages)
 {
@@ -586,19 +583,40 @@ void StartForm::keyPressEvent(QKeyEvent *event)
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const bool result = RxRes->isVisible();
     switch (event->key()) {
-    case Qt::Key_PageUp: if (result) scrollResult(-1, true); return;
-    case Qt::Key_PageDown: if (result) scrollResult(1, true); return;
-    case Qt::Key_Home: if (result) sbHome->click(); return;
-    case Qt::Key_End: if (result) sbEnd->click(); return;
-    case Qt::Key_F7: if (result) scrollResult(-1, shift); return;
-    case Qt::Key_F8: if (result) scrollResult(1, shift); return;
+    case Qt::Key_PageUp:
+        if (result)
+            scrollResult(-1, true);
+        return;
+    case Qt::Key_PageDown:
+        if (result)
+            scrollResult(1, true);
+        return;
+    case Qt::Key_Home:
+        if (result)
+            sbHome->click();
+        return;
+    case Qt::Key_End:
+        if (result)
+            sbEnd->click();
+        return;
+    case Qt::Key_F7:
+        if (result)
+            scrollResult(-1, shift);
+        return;
+    case Qt::Key_F8:
+        if (result)
+            scrollResult(1, shift);
+        return;
     case Qt::Key_S:
         if (ctrl && butSave->isVisible() && butSave->isEnabled())
             messSave(Buttons::YesNo);
         return;
     case Qt::Key_F1: showInformation(); return;
     case Qt::Key_F2: settingsCommand(); return;
-    case Qt::Key_F3: if (shift) unblock(); return;
+    case Qt::Key_F3:
+        if (shift)
+            unblock();
+        return;
     case Qt::Key_F5: refreshResult(); return;
     case Qt::Key_F6: showTestInformation(); return;
     case Qt::Key_F9:
@@ -645,9 +663,8 @@ void StartForm::closeEvent(QCloseEvent *event)
         m_testForm->requestStop();
         return;
     }
-    const QString ask = resultUnsaved()
-        ? u"Результат не сохранён. Закрыть программу?\r\n\r\n"_qs + journalNote()
-        : u"Закрыть программу?"_qs;
+    const QString ask = resultUnsaved() ? u"Результат не сохранён. Закрыть программу?\r\n\r\n"_qs + journalNote()
+                                        : u"Закрыть программу?"_qs;
     if (m_ctx.dialogs().question(u"Выход из Veritor"_qs, ask, Buttons::YesNo, Icon::Warning, Answer::No)
         != Answer::Yes) {
         event->ignore();
@@ -658,7 +675,4 @@ void StartForm::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-QString StartForm::resultText() const
-{
-    return RxRes->toPlainText();
-}
+QString StartForm::resultText() const { return RxRes->toPlainText(); }

@@ -16,9 +16,9 @@
 #include "run/RunSession.h"
 #include "run/TestRun.h"
 
+#include <memory>
 #include <QPointer>
 #include <QWidget>
-#include <memory>
 
 class ExamLock;
 class NameForm;
@@ -61,17 +61,17 @@ public:
     bool choosingView() const { return m_choosing; }
 
     // --- Commands ---
-    void startRequest();           // "Начать тест", F9
-    void chooseName();             // "Выбрать", Shift+F9
-    void showInformation();        // F1
-    void showTestInformation();    // F6
-    void unblock();                // Shift+F3
-    void chooseSaveType();         // the save-type button
-    void toggleFullScreen();       // F11
-    void showSplash();             // F12
-    void refreshResult();          // F5
-    void settingsCommand();        // F2 (StartFormSettings.cpp)
-    void leaveExportMode();        // sbExp
+    void startRequest(); // "Начать тест", F9
+    void chooseName(); // "Выбрать", Shift+F9
+    void showInformation(); // F1
+    void showTestInformation(); // F6
+    void unblock(); // Shift+F3
+    void chooseSaveType(); // the save-type button
+    void toggleFullScreen(); // F11
+    void showSplash(); // F12
+    void refreshResult(); // F5
+    void settingsCommand(); // F2 (StartFormSettings.cpp)
+    void leaveExportMode(); // sbExp
     // Whether Shift was held when the program started (read when the window is made).
     void setShiftAtStart(bool held) { m_shiftAtStart = held; }
 
@@ -198,7 +198,7 @@ private:
     bool m_shiftAtStart = false;
 
     // Catalogue refresh
-    bool m_busy = false;       // start-up or a catalogue refresh: choosing a test does nothing
+    bool m_busy = false; // start-up or a catalogue refresh: choosing a test does nothing
     bool m_startingUp = false;
 
     // Run

@@ -5,16 +5,13 @@
 #include "StartForm.h"
 
 #include "ExamLock.h"
-#include "TestForm.h"
 #include "TesterContext.h"
+#include "TestForm.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
 
-bool StartForm::examOn() const
-{
-    return m_ctx.examForced || m_ctx.settings.exam;
-}
+bool StartForm::examOn() const { return m_ctx.examForced || m_ctx.settings.exam; }
 
 void StartForm::applyExamWindow()
 {

@@ -6,9 +6,9 @@
 
 #include "StartForm.h"
 
-#include "TestForm.h"
-#include "TesterContext.h"
 #include "clock/Ticker.h"
+#include "TesterContext.h"
+#include "TestForm.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -19,10 +19,7 @@ namespace {
 
 const QString kTitle = QStringLiteral("Veritor");
 
-QString native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
+QString native(const QString &path) { return QDir::toNativeSeparators(path); }
 
 } // namespace
 
@@ -58,8 +55,8 @@ void StartForm::offerJournal()
     // Going on with someone's run, or putting it aside, is the supervisor's decision.
     if (!m_ctx.adminPasswordMatches(QString())) {
         const QString purpose = answer != Answer::Yes ? u"Отложить прерванный тест"_qs
-            : running                                ? u"Продолжить прерванный тест"_qs
-                                                     : u"Сохранить результаты прерванного теста"_qs;
+                                : running             ? u"Продолжить прерванный тест"_qs
+                                          : u"Сохранить результаты прерванного теста"_qs;
         if (!d.adminPassword(purpose, [this](const QString &entry) { return m_ctx.adminPasswordMatches(entry); }))
             return; // the journal stays for the next start
     }

@@ -4,8 +4,8 @@
 #include "StartForm.h"
 
 #include "PictureBox.h"
-#include "TestForm.h"
 #include "TesterContext.h"
+#include "TestForm.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -24,29 +24,16 @@ bool StartForm::startChecksPass()
     using Refusal = RunSession::StartRefusal;
     const Refusal refusal = m_session.prepare();
     switch (refusal) {
-    case Refusal::None:
-        return true;
-    case Refusal::NoName:
-        chooseName();
-        return false;
-    case Refusal::TestGone:
-        return false; // a test whose test.ini (or whole folder) vanished after it was chosen
-    case Refusal::NoTests:
-        BitBtnClose->setFocus();
-        break;
-    case Refusal::NoCategory:
-        comDir->setFocus();
-        break;
-    case Refusal::NoTest:
-        comb->setFocus();
-        break;
-    case Refusal::NoResultsFolder:
-        focusMain();
-        break;
+    case Refusal::None: return true;
+    case Refusal::NoName: chooseName(); return false;
+    case Refusal::TestGone: return false; // a test whose test.ini (or whole folder) vanished after it was chosen
+    case Refusal::NoTests: BitBtnClose->setFocus(); break;
+    case Refusal::NoCategory: comDir->setFocus(); break;
+    case Refusal::NoTest: comb->setFocus(); break;
+    case Refusal::NoResultsFolder: focusMain(); break;
     case Refusal::DayLimit:
     case Refusal::NoCompId:
-    case Refusal::NoQuestions:
-        break;
+    case Refusal::NoQuestions: break;
     }
     m_ctx.dialogs().warning(RunSession::refusalTitle(refusal), m_session.refusalText(refusal));
     return false;
@@ -108,9 +95,7 @@ void StartForm::saveResult(RunSession::SaveMode mode)
         bar->setValue(bar->maximum());
         m_ctx.dialogs().error(u"Veritor"_qs, m_session.failureText());
         return;
-    case Outcome::NothingToSave:
-        butSave->setEnabled(false);
-        return;
+    case Outcome::NothingToSave: butSave->setEnabled(false); return;
     case Outcome::Saved:
         butSave->setEnabled(false);
         if (mode == RunSession::SaveMode::ByHand) {

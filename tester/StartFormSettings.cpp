@@ -3,12 +3,12 @@
 #include "StartForm.h"
 
 #include "BackgroundForm.h"
-#include "NameForm.h"
-#include "SettingsForm.h"
-#include "settings/SettingsRules.h"
 #include "files/TestFolder.h"
-#include "TestForm.h"
+#include "NameForm.h"
+#include "settings/SettingsRules.h"
+#include "SettingsForm.h"
 #include "TesterContext.h"
+#include "TestForm.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -37,11 +37,10 @@ void StartForm::makeSettingsForm()
 void StartForm::enterExportMode()
 {
     const ComputerIdentity &id = m_ctx.identity;
-    m_ctx.exportMode = SettingsRules::exportWish(id.ownExp, m_shiftAtStart) && id.bImp
-                       && TesterSettings::provStrImp(id.strImp)
-                       && m_ctx.dialogs().adminPassword(u"Вход в экспорт настроек"_qs, [this](const QString &entry) {
-                              return m_ctx.adminPasswordMatches(entry);
-                          });
+    m_ctx.exportMode =
+        SettingsRules::exportWish(id.ownExp, m_shiftAtStart) && id.bImp && TesterSettings::provStrImp(id.strImp)
+        && m_ctx.dialogs().adminPassword(u"Вход в экспорт настроек"_qs,
+                                         [this](const QString &entry) { return m_ctx.adminPasswordMatches(entry); });
     sbExp->setVisible(m_ctx.exportMode);
     m_settingsForm->refreshPersonal();
 }
@@ -61,9 +60,9 @@ void StartForm::leaveExportMode()
 
 void StartForm::settingsCommand()
 {
-    if (m_ctx.settings.par
-        && !m_ctx.dialogs().adminPassword(u"Вход в настройки"_qs,
-                                          [this](const QString &entry) { return m_ctx.adminPasswordMatches(entry); }))
+    if (m_ctx.settings.par && !m_ctx.dialogs().adminPassword(u"Вход в настройки"_qs, [this](const QString &entry) {
+            return m_ctx.adminPasswordMatches(entry);
+        }))
         return;
     if (saveQuestionCancelled())
         return;
@@ -80,9 +79,9 @@ void StartForm::settingsCommand()
         m_busy = true;
         const int found = scanCategories();
         m_busy = wasBusy;
-        m_ctx.dialogs().information(u"Veritor"_qs,
-                                    u"Путь к папке с тестами изменен! Выполнен поиск в новой папке.\r\nНайдено тестов: "_qs
-                                        + QString::number(found));
+        m_ctx.dialogs().information(
+            u"Veritor"_qs, u"Путь к папке с тестами изменен! Выполнен поиск в новой папке.\r\nНайдено тестов: "_qs
+                               + QString::number(found));
         // No category is chosen after the scan: the test of the old folder (its number, file,
         // save type and picture) must not stay, whichever view is shown.
         setVisTest(true);

@@ -1,13 +1,13 @@
 #include "TestForm.h"
 
 #include "BackgroundForm.h"
+#include "clock/Ticker.h"
 #include "DragMove.h"
+#include "files/TestFolder.h"
 #include "Resources.h"
 #include "run/ReportComposer.h"
-#include "files/TestFolder.h"
 #include "run/TestRun.h"
 #include "TesterContext.h"
-#include "clock/Ticker.h"
 #include "WindowPlace.h"
 
 #include <QAbstractItemView>
@@ -76,8 +76,8 @@ void TestForm::build()
     sbSkip = new QPushButton(style()->standardIcon(QStyle::SP_MediaSkipForward), u" Пропустить"_qs, panBottom);
     sbSkip->setObjectName(u"sbSkip"_qs);
     sbSkip->setToolTip(u"Я не знаю ответа на вопрос"_qs);
-    sbDopInf = new QPushButton(style()->standardIcon(QStyle::SP_MessageBoxInformation), u" Дополн. информация"_qs,
-                               panBottom);
+    sbDopInf =
+        new QPushButton(style()->standardIcon(QStyle::SP_MessageBoxInformation), u" Дополн. информация"_qs, panBottom);
     sbDopInf->setObjectName(u"sbDopInf"_qs);
     sbDopInf->setToolTip(u"Дополнительная информация к текущему вопросу: F3"_qs);
     sbMaxx = new QPushButton(style()->standardIcon(QStyle::SP_TitleBarMaxButton), QString(), panBottom);
@@ -88,8 +88,7 @@ void TestForm::build()
     cbZv->setToolTip(Dialogs::screenText(u"Озвучивать сигналы выбора.\r\nПереключить: F2"_qs));
     cbZv->setChecked(true);
     for (QWidget *w : {static_cast<QWidget *>(butStartTest), static_cast<QWidget *>(sbSkip),
-                       static_cast<QWidget *>(sbDopInf), static_cast<QWidget *>(sbMaxx),
-                       static_cast<QWidget *>(cbZv)})
+                       static_cast<QWidget *>(sbDopInf), static_cast<QWidget *>(sbMaxx), static_cast<QWidget *>(cbZv)})
         w->setFocusPolicy(Qt::NoFocus); // keys belong to the answers; the window handles its own
     sbSkip->hide();
     sbDopInf->hide();
@@ -184,15 +183,9 @@ void TestForm::resume(TestRun &run, ReportComposer &report, const QString &parti
     begin(run, report, participant);
 }
 
-bool TestForm::running() const
-{
-    return m_ticker && m_ticker->isActive();
-}
+bool TestForm::running() const { return m_ticker && m_ticker->isActive(); }
 
-bool TestForm::runGoesOn() const
-{
-    return m_run && !m_ended;
-}
+bool TestForm::runGoesOn() const { return m_run && !m_ended; }
 
 void TestForm::loadNext()
 {
@@ -314,9 +307,8 @@ void TestForm::answer()
     }
     // A record that failed to load may offer nothing to choose: the participant must still
     // be able to go on, so its answer is taken as it stands.
-    const Judge::AnswerCheck check = m_readError
-        ? Judge::AnswerCheck::Accepted
-        : Judge::checkAnswer(m_run->question(), answers->capture(false));
+    const Judge::AnswerCheck check =
+        m_readError ? Judge::AnswerCheck::Accepted : Judge::checkAnswer(m_run->question(), answers->capture(false));
     if (check == Judge::AnswerCheck::Accepted) {
         loadNext();
         return;
@@ -393,10 +385,7 @@ void TestForm::applyGeometry()
     }
 }
 
-void TestForm::focusAnswers()
-{
-    gbRx->setFocus();
-}
+void TestForm::focusAnswers() { gbRx->setFocus(); }
 
 void TestForm::playChoice(const QString &name)
 {
@@ -410,7 +399,7 @@ bool TestForm::ask(const QString &text, bool yesByDefault)
         m_ctx.sound().beep();
     return m_ctx.dialogs().question(kTitle, text, Buttons::YesNo, Icon::Question,
                                     yesByDefault ? Answer::Yes : Answer::No)
-        == Answer::Yes;
+           == Answer::Yes;
 }
 
 void TestForm::inform(const QString &text)
@@ -425,8 +414,8 @@ void TestForm::inform(const QString &text)
 bool TestForm::typingKey(QKeyEvent *event)
 {
     const int key = event->key();
-    bool swallow = key == Qt::Key_Insert
-        || ((event->modifiers() & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_X);
+    bool swallow =
+        key == Qt::Key_Insert || ((event->modifiers() & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_X);
     // A checked word is one line; free text may have several.
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && runGoesOn() && m_run->question().verified)
         swallow = true;
@@ -458,32 +447,19 @@ bool TestForm::windowKey(QKeyEvent *event)
     }
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     switch (key) {
-    case Qt::Key_Pause:
-        skip();
-        return true;
-    case Qt::Key_F2:
-        cbZv->toggle();
-        return true;
-    case Qt::Key_F3:
-        additionalInfo();
-        return true;
-    case Qt::Key_F5:
-        applyGeometry();
-        return true;
+    case Qt::Key_Pause: skip(); return true;
+    case Qt::Key_F2: cbZv->toggle(); return true;
+    case Qt::Key_F3: additionalInfo(); return true;
+    case Qt::Key_F5: applyGeometry(); return true;
     case Qt::Key_F7:
     case Qt::Key_F8:
         answers->scrollBy(key == Qt::Key_F7 ? -1 : 1, shift);
         if (shift)
             playChoice(u"sndBook"_qs);
         return true;
-    case Qt::Key_F9:
-        answer();
-        return true;
-    case Qt::Key_F11:
-        toggleFullScreen();
-        return true;
-    default:
-        return false;
+    case Qt::Key_F9: answer(); return true;
+    case Qt::Key_F11: toggleFullScreen(); return true;
+    default: return false;
     }
 }
 
@@ -522,8 +498,7 @@ bool TestForm::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -4,12 +4,12 @@
 #include "QuestionPanel.h"
 #include "run/TestRun.h"
 
-#include <QRect>
-#include <QWidget>
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <QRect>
+#include <QWidget>
 
 class BackgroundForm;
 class QCheckBox;
@@ -131,8 +131,8 @@ private:
     bool m_exam = false;
     bool m_skipPressed = false;
     bool m_readError = false; // the question on screen failed to load
-    bool m_ended = true;      // no run, or the run on hand is over
-    bool m_inClose = false;   // a close request is being asked about
+    bool m_ended = true; // no run, or the run on hand is over
+    bool m_inClose = false; // a close request is being asked about
     bool m_closeDone = false; // the ended run's window may close and say finished()
     std::optional<TestRun::Next> m_resumeAt; // resume(): the question to show first
 };

@@ -2,24 +2,24 @@
 // @short What every window of the tester shares: the program folder, the settings read at
 // start, the start stamp and the platform services.
 
-#include "settings/AdminPassword.h"
 #include "files/CaselessPath.h"
 #include "files/IniFile.h"
 #include "Services.h"
+#include "settings/AdminPassword.h"
 #include "settings/TesterSettings.h"
 
 #include <QString>
 
 struct TesterContext
 {
-    QString programDir;          // trailing separator
-    ComputerIdentity identity;   // CompID.ini
-    TesterSettings settings;     // VeriOpt.ini
-    StartStamp start;            // the day folder and start stamp of this program run
-    bool settingsFound = false;  // VeriOpt.ini was there at start
-    bool exportMode = false;     // settings are written to the shared file
+    QString programDir; // trailing separator
+    ComputerIdentity identity; // CompID.ini
+    TesterSettings settings; // VeriOpt.ini
+    StartStamp start; // the day folder and start stamp of this program run
+    bool settingsFound = false; // VeriOpt.ini was there at start
+    bool exportMode = false; // settings are written to the shared file
     Services services;
-    bool examForced = false;     // --exam: exam mode whatever the settings say
+    bool examForced = false; // --exam: exam mode whatever the settings say
 
     Dialogs &dialogs() const { return services.dialogs; }
     SoundPlayer &sound() const { return services.sound; }

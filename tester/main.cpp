@@ -40,7 +40,12 @@ int main(int argc, char **argv)
 
     QApplication::setStartDragDistance(4);
     DesktopServices desktop;
-    TesterContext ctx{ProgramStart::programFolder(args.value(u"home"_qs)), {}, {}, StartStamp::at(desktop.clock.now()), false, false,
+    TesterContext ctx{ProgramStart::programFolder(args.value(u"home"_qs)),
+                      {},
+                      {},
+                      StartStamp::at(desktop.clock.now()),
+                      false,
+                      false,
                       desktop.services()};
     ctx.examForced = args.isSet(u"exam"_qs);
     StartForm start(ctx);

@@ -18,7 +18,9 @@ namespace {
 class ProgressLine
 {
 public:
-    ProgressLine(QTextStream &err, const QString &caption) : m_err(err), m_caption(caption)
+    ProgressLine(QTextStream &err, const QString &caption)
+        : m_err(err)
+        , m_caption(caption)
     {
         m_shown = isatty(STDERR_FILENO) != 0;
     }
@@ -99,8 +101,8 @@ int importCommand(QStringList args, QTextStream &out, QTextStream &err)
     for (const ImportedTest &t : std::as_const(s.tests))
         out << u"Создан тест: "_qs << QDir::toNativeSeparators(t.folder) << u"  «"_qs << t.description
             << u"», вопросов: "_qs << t.questions << Qt::endl;
-    out << u"Перенесено вопросов: "_qs << s.carried << u" из "_qs << s.total << u";  пропущено: "_qs
-        << s.skippedCount() << u";  предупреждений: "_qs << s.warningCount() << Qt::endl;
+    out << u"Перенесено вопросов: "_qs << s.carried << u" из "_qs << s.total << u";  пропущено: "_qs << s.skippedCount()
+        << u";  предупреждений: "_qs << s.warningCount() << Qt::endl;
     return s.notes.isEmpty() && s.encodingNote.isEmpty() ? 0 : 1;
 }
 
@@ -165,7 +167,8 @@ int exportCommand(QStringList args, QTextStream &out, QTextStream &err)
     if (missing || !known || args.size() != 1) {
         if (!formatName.isEmpty() && !known)
             err << u"Неизвестный формат: "_qs << formatName << u" (нужен gift или moodle-xml)"_qs << Qt::endl;
-        err << u"Использование: veritool export ПАПКА_ТЕСТА --format gift|moodle-xml [-o ФАЙЛ [--force]]"_qs << Qt::endl;
+        err << u"Использование: veritool export ПАПКА_ТЕСТА --format gift|moodle-xml [-o ФАЙЛ [--force]]"_qs
+            << Qt::endl;
         return 2;
     }
     const QString folder = args[0];
@@ -175,7 +178,8 @@ int exportCommand(QStringList args, QTextStream &out, QTextStream &err)
     const QFileInfo target(file);
     if (!toStdout && (target.exists() || target.isSymLink()) && !(given && force)) {
         err << u"Файл уже существует: "_qs << file
-            << (given ? u"\nУкажите другое имя или --force, чтобы заменить его"_qs : u"\nУкажите другое имя: -o ФАЙЛ"_qs)
+            << (given ? u"\nУкажите другое имя или --force, чтобы заменить его"_qs
+                      : u"\nУкажите другое имя: -o ФАЙЛ"_qs)
             << Qt::endl;
         return 2;
     }

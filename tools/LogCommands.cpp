@@ -32,7 +32,9 @@ int digits(int number)
 class Measure : public ResultsLog::FieldSink
 {
 public:
-    explicit Measure(Widths &widths) : m_widths(widths) {}
+    explicit Measure(Widths &widths)
+        : m_widths(widths)
+    { }
     int next = 1;
 
     void row(int number) override
@@ -55,7 +57,10 @@ private:
 class TextRows : public ResultsLog::FieldSink
 {
 public:
-    TextRows(LogOutput &out, const Widths &widths) : m_out(out), m_widths(widths) {}
+    TextRows(LogOutput &out, const Widths &widths)
+        : m_out(out)
+        , m_widths(widths)
+    { }
     ~TextRows() override { endRow(); }
     int next = 1;
 
@@ -94,7 +99,9 @@ private:
 class CsvRows : public ResultsLog::FieldSink
 {
 public:
-    explicit CsvRows(LogOutput &out) : m_out(out) {}
+    explicit CsvRows(LogOutput &out)
+        : m_out(out)
+    { }
     ~CsvRows() override { endRow(); }
     int next = 1;
 

@@ -18,15 +18,9 @@ inline quint64 zeroBytes(quint64 x)
     return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
-constexpr quint64 everyByte(char c)
-{
-    return 0x0101010101010101ULL * uchar(c);
-}
+constexpr quint64 everyByte(char c) { return 0x0101010101010101ULL * uchar(c); }
 
-bool csvSpecial(char c)
-{
-    return c == ',' || c == '"' || c == '\n' || c == ';';
-}
+bool csvSpecial(char c) { return c == ',' || c == '"' || c == '\n' || c == ';'; }
 
 // Eight bytes at a time: most fields need no quotes, and every byte of them is looked at.
 bool needsQuotes(QByteArrayView bytes)
@@ -71,14 +65,14 @@ const std::array<LogOutput::Char, 256> &LogOutput::chars()
     return table;
 }
 
-LogOutput::LogOutput(int fd) : m_fd(fd), m_chars(&chars()), m_data(new char[kPiece * 2]), m_capacity(kPiece * 2)
-{
-}
+LogOutput::LogOutput(int fd)
+    : m_fd(fd)
+    , m_chars(&chars())
+    , m_data(new char[kPiece * 2])
+    , m_capacity(kPiece * 2)
+{ }
 
-LogOutput::~LogOutput()
-{
-    flush();
-}
+LogOutput::~LogOutput() { flush(); }
 
 void LogOutput::grow(std::size_t n)
 {

@@ -1,7 +1,7 @@
 #include "RtfCommands.h"
 
-#include "RtfPicture.h"
 #include "RtfDocumentBuilder.h"
+#include "RtfPicture.h"
 #include "RtfReader.h"
 #include "RtfTextSink.h"
 
@@ -24,8 +24,8 @@ int report(RtfError error, const RtfReader &reader, const QString &path, QTextSt
         return 1;
     }
     if (error != RtfError::None) {
-        err << QStringLiteral("Предупреждение: ") << rtfErrorText(error)
-            << QStringLiteral(" (байт ") << reader.errorOffset() << QStringLiteral(")\n");
+        err << QStringLiteral("Предупреждение: ") << rtfErrorText(error) << QStringLiteral(" (байт ")
+            << reader.errorOffset() << QStringLiteral(")\n");
         return 3;
     }
     return 0;
@@ -67,8 +67,8 @@ int rtfToText(const QString &path, QTextStream &out, QTextStream &err)
         return 1;
     }
     const uchar *mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr;
-    const QByteArray data = mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size())
-                                   : file.readAll();
+    const QByteArray data =
+        mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size()) : file.readAll();
     RtfReader::Options options;
     options.decodePictures = false;
     RtfReader reader(options);

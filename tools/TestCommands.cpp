@@ -3,9 +3,9 @@
 #include "clock/Clock.h"
 #include "files/Catalogue.h"
 #include "files/IniFile.h"
+#include "files/TestFolder.h"
 #include "run/Judge.h"
 #include "run/QuestionSetup.h"
-#include "files/TestFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,7 +15,7 @@ namespace {
 // One record as a test run meets it.
 struct RecordReport
 {
-    QString state;       // asked, reserve, or why it is not asked
+    QString state; // asked, reserve, or why it is not asked
     QStringList problems;
 };
 
@@ -43,7 +43,8 @@ RecordReport checkRecord(const QString &folder, const IniFile &testIni, const In
         return report;
     }
     if (!QFileInfo::exists(TestFolder::questionTextPath(folder, number)))
-        report.problems << u"нет файла текста вопроса "_qs + QFileInfo(TestFolder::questionTextPath(folder, number)).fileName();
+        report.problems << u"нет файла текста вопроса "_qs
+                               + QFileInfo(TestFolder::questionTextPath(folder, number)).fileName();
     if (record.kind() == AnswerKind::Z && choices.nonEmptyCount() == 0)
         report.problems << u"нет ни одного проверочного слова: ответ не будет проверяться"_qs;
     if (props.balls == 0 || record.kind() == AnswerKind::V)
@@ -104,8 +105,8 @@ int checkCommand(const QString &testFolder, QTextStream &out, QTextStream &err)
         const RecordReport r = checkRecord(folder, testIni, pointsIni, props, n);
         if (r.state == u"будет задан")
             ++asked;
-        out << u"Запись "_qs << TestFolder::section(n) << u" ["_qs << record.flg << u"] "_qs << record.vpr
-            << u": "_qs << r.state << Qt::endl;
+        out << u"Запись "_qs << TestFolder::section(n) << u" ["_qs << record.flg << u"] "_qs << record.vpr << u": "_qs
+            << r.state << Qt::endl;
         for (const QString &p : r.problems)
             out << u"    ! "_qs << p << Qt::endl;
         problems += int(r.problems.size());

@@ -20,19 +20,15 @@
 #define VERITOR_MAIL ""
 #endif
 
-QString AboutBox::webPage()
-{
-    return QString::fromUtf8(VERITOR_WEB_PAGE).trimmed();
-}
+QString AboutBox::webPage() { return QString::fromUtf8(VERITOR_WEB_PAGE).trimmed(); }
 
-QString AboutBox::mailAddress()
-{
-    return QString::fromUtf8(VERITOR_MAIL).trimmed();
-}
+QString AboutBox::mailAddress() { return QString::fromUtf8(VERITOR_MAIL).trimmed(); }
 
 AboutBox::AboutBox(const AboutContent &content, ShellActions &shell, SoundPlayer &sound, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_content(content), m_shell(shell), m_sound(sound)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_content(content)
+    , m_shell(shell)
+    , m_sound(sound)
 {
     setWindowTitle(QStringLiteral("О программе"));
     setWindowIcon(Resources::appIcon());
@@ -98,10 +94,7 @@ void AboutBox::openHelp()
         m_sound.beep();
 }
 
-void AboutBox::openMail()
-{
-    m_shell.openMail(mailAddress(), QStringLiteral("Veritor"));
-}
+void AboutBox::openMail() { m_shell.openMail(mailAddress(), QStringLiteral("Veritor")); }
 
 bool AboutBox::eventFilter(QObject *watched, QEvent *event)
 {

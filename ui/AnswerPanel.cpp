@@ -41,14 +41,9 @@ void TextBox::setTyping(bool typing)
     viewport()->setCursor(typing ? Qt::IBeamCursor : Qt::ArrowCursor);
 }
 
-bool TextBox::canInsertFromMimeData(const QMimeData *) const
-{
-    return false;
-}
+bool TextBox::canInsertFromMimeData(const QMimeData *) const { return false; }
 
-void TextBox::insertFromMimeData(const QMimeData *)
-{
-}
+void TextBox::insertFromMimeData(const QMimeData *) { }
 
 // --- MatchBox ---
 
@@ -79,14 +74,11 @@ void MatchBox::hidePopup()
 
 namespace {
 
-constexpr int kChoiceX = 8;  // radio buttons and check boxes
-constexpr int kBoxX = 32;    // answer boxes and matching lists
-constexpr int kMargin = 64;  // the boxes are this much narrower than the area
+constexpr int kChoiceX = 8; // radio buttons and check boxes
+constexpr int kBoxX = 32; // answer boxes and matching lists
+constexpr int kMargin = 64; // the boxes are this much narrower than the area
 
-QString numbered(const char *name, int i)
-{
-    return QString::fromLatin1(name) + QString::number(i + 1);
-}
+QString numbered(const char *name, int i) { return QString::fromLatin1(name) + QString::number(i + 1); }
 
 } // namespace
 
@@ -152,10 +144,7 @@ void AnswerPanel::clear()
     verticalScrollBar()->setValue(0);
 }
 
-void AnswerPanel::showControls(const QuestionState &q)
-{
-    showControls(q, q.offeredLines());
-}
+void AnswerPanel::showControls(const QuestionState &q) { showControls(q, q.offeredLines()); }
 
 void AnswerPanel::showControls(const QuestionState &q, const QStringList &lines)
 {
@@ -242,9 +231,7 @@ bool AnswerPanel::choose(const QuestionState &q, int a)
             return false;
         rbOtv[i]->setChecked(true);
         return true;
-    case QuestionKind::Boxes:
-        ch[i]->toggle();
-        return true;
+    case QuestionKind::Boxes: ch[i]->toggle(); return true;
     case QuestionKind::Matching:
         for (int j = 0; j < 8; ++j)
             if (j != i && cmb[j]->isOpen())
@@ -256,8 +243,7 @@ bool AnswerPanel::choose(const QuestionState &q, int a)
             cmb[i]->setFocus();
         }
         return true;
-    case QuestionKind::Typed:
-        return false;
+    case QuestionKind::Typed: return false;
     }
     return false;
 }
@@ -291,8 +277,7 @@ bool AnswerPanel::eventFilter(QObject *watched, QEvent *event)
                 onBoxMenu(i + 1, mouse->globalPosition().toPoint());
             return true;
         }
-        default:
-            return false;
+        default: return false;
         }
     }
     return QScrollArea::eventFilter(watched, event);

@@ -6,14 +6,14 @@
 // mouse, or by the window's number keys through choose()) and hands them over as a Capture.
 // What a choice means is decided in core/; the panel only maps controls to data.
 
+#include "RichTextBox.h"
 #include "run/Judge.h"
 #include "run/QuestionSetup.h"
-#include "RichTextBox.h"
 
-#include <QComboBox>
-#include <QScrollArea>
 #include <array>
 #include <functional>
+#include <QComboBox>
+#include <QScrollArea>
 
 class QCheckBox;
 class QFrame;

@@ -1,17 +1,30 @@
 #pragma once
 // @short The one way every window asks, tells, takes input and shows the shared small windows.
 
+#include <functional>
+#include <optional>
 #include <QColor>
 #include <QFont>
 #include <QString>
 #include <QStringList>
-#include <functional>
-#include <optional>
 
 // Answers of a question box.
-enum class Answer { Yes, No, Cancel };
-enum class Buttons { YesNo, YesNoCancel };
-enum class Icon { None, Information, Warning, Error, Question };
+enum class Answer {
+    Yes,
+    No,
+    Cancel
+};
+enum class Buttons {
+    YesNo,
+    YesNoCancel
+};
+enum class Icon {
+    None,
+    Information,
+    Warning,
+    Error,
+    Question
+};
 
 // What the About box shows: the program's own lines, and whether the help, e-mail and web links
 // are offered (the tester's information box can turn them off).

@@ -15,10 +15,7 @@ DragMove::SystemMove &systemMove()
 
 } // namespace
 
-void DragMove::setSystemMove(SystemMove move)
-{
-    systemMove() = std::move(move);
-}
+void DragMove::setSystemMove(SystemMove move) { systemMove() = std::move(move); }
 
 void DragMove::install(std::initializer_list<QWidget *> handles)
 {
@@ -77,7 +74,6 @@ bool DragMove::eventFilter(QObject *watched, QEvent *event)
         m_armed = m_following = false;
         return moved;
     }
-    default:
-        return false;
+    default: return false;
     }
 }

@@ -31,8 +31,8 @@ protected:
 
 private:
     using QObject::QObject;
-    QPoint m_pressed;        // where the left button went down on a handle
-    QPoint m_offset;         // from the window's top left corner to the pointer
-    bool m_armed = false;    // pressed on a handle, not moved far enough yet
+    QPoint m_pressed; // where the left button went down on a handle
+    QPoint m_offset; // from the window's top left corner to the pointer
+    bool m_armed = false; // pressed on a handle, not moved far enough yet
     bool m_following = false; // moving the window by hand where the window manager does not
 };

@@ -43,8 +43,8 @@ bool windowManagerRuns(Display *display)
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char *data = nullptr;
-    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                                          &type, &format, &count, &after, &data);
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data);
     const bool found = status == Success && type == XA_WINDOW && count == 1;
     if (data)
         XFree(data);
@@ -63,10 +63,7 @@ ExamLock::ExamLock(std::function<QDateTime()> now, QObject *parent)
     connect(m_timer, &QTimer::timeout, this, &ExamLock::check);
 }
 
-ExamLock::~ExamLock()
-{
-    release();
-}
+ExamLock::~ExamLock() { release(); }
 
 QString ExamLock::unavailableReason()
 {
@@ -134,10 +131,7 @@ void ExamLock::watchScreenSaver([[maybe_unused]] bool on)
 #endif
 }
 
-QWindow *ExamLock::heldWindow() const
-{
-    return m_window ? m_window->windowHandle() : nullptr;
-}
+QWindow *ExamLock::heldWindow() const { return m_window ? m_window->windowHandle() : nullptr; }
 
 bool ExamLock::grabOn(QWindow *window)
 {

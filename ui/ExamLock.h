@@ -3,10 +3,10 @@
 
 #include "run/ExamLog.h"
 
+#include <functional>
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
-#include <functional>
 
 class QTimer;
 class QWidget;

@@ -3,8 +3,8 @@
 #include <QGuiApplication>
 
 #ifdef VERITOR_HAVE_X11
-#include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <X11/Xlib.h>
 #include <xcb/xcb.h>
 #endif
 
@@ -36,13 +36,9 @@ constexpr unsigned kIgnored[] = {0, LockMask, Mod2Mask, LockMask | Mod2Mask};
 
 GlobalHotKey::GlobalHotKey(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
-GlobalHotKey::~GlobalHotKey()
-{
-    unregisterKey();
-}
+GlobalHotKey::~GlobalHotKey() { unregisterKey(); }
 
 bool GlobalHotKey::registerKey()
 {

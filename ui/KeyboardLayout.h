@@ -5,7 +5,10 @@
 
 namespace KeyboardLayout {
 
-enum Layout { English, Russian };
+enum Layout {
+    English,
+    Russian
+};
 
 // Locks the X keyboard extension's group of "us" or "ru" when the keyboard has it. Returns
 // whether a group was switched; without X11, or without such a group, nothing happens.

@@ -47,10 +47,7 @@ void MessageForm::setMessage(const QString &caption, const QString &text)
     memo->setPlainText(Dialogs::screenText(text));
 }
 
-QString MessageForm::text() const
-{
-    return memo->toPlainText();
-}
+QString MessageForm::text() const { return memo->toPlainText(); }
 
 void MessageForm::showEvent(QShowEvent *event)
 {

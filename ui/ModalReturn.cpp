@@ -4,15 +4,9 @@
 #include <QEvent>
 #include <QTimer>
 
-ModalReturn::ModalReturn()
-{
-    qApp->installEventFilter(this);
-}
+ModalReturn::ModalReturn() { qApp->installEventFilter(this); }
 
-ModalReturn::~ModalReturn()
-{
-    qApp->removeEventFilter(this);
-}
+ModalReturn::~ModalReturn() { qApp->removeEventFilter(this); }
 
 bool ModalReturn::eventFilter(QObject *watched, QEvent *event)
 {
@@ -64,7 +58,6 @@ void ModalReturn::giveBack(const Opened &opened)
         return;
     opener->raise();
     opener->activateWindow();
-    if (QWidget *focus = opened.focus; focus && focus->window() == opener && focus->isVisible()
-                                       && focus->isEnabled())
+    if (QWidget *focus = opened.focus; focus && focus->window() == opener && focus->isVisible() && focus->isEnabled())
         focus->setFocus(Qt::ActiveWindowFocusReason);
 }

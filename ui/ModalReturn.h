@@ -27,7 +27,7 @@ private:
     {
         QPointer<QWidget> modal;
         QPointer<QWidget> opener; // the window that was active when the modal one was shown
-        QPointer<QWidget> focus;  // the opener's focus widget at that moment
+        QPointer<QWidget> focus; // the opener's focus widget at that moment
     };
     void shown(QWidget *modal);
     void hidden(QWidget *modal);

@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PasswordPrompt::PasswordPrompt(const QString &purpose, std::function<bool(const QString &)> accept,
-                               QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_accept(std::move(accept)), m_beep([] { QApplication::beep(); })
+PasswordPrompt::PasswordPrompt(const QString &purpose, std::function<bool(const QString &)> accept, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_accept(std::move(accept))
+    , m_beep([] { QApplication::beep(); })
 {
     setWindowTitle(QStringLiteral("Введите пароль: "));
     setWindowIcon(Resources::appIcon());

@@ -1,8 +1,8 @@
 #pragma once
 // @short The administrator password prompt that guards the supervisor's commands.
 
-#include <QDialog>
 #include <functional>
+#include <QDialog>
 
 class QLabel;
 class QLineEdit;
@@ -15,8 +15,7 @@ class PasswordPrompt : public QDialog
 {
     Q_OBJECT
 public:
-    PasswordPrompt(const QString &purpose, std::function<bool(const QString &)> accept,
-                   QWidget *parent = nullptr);
+    PasswordPrompt(const QString &purpose, std::function<bool(const QString &)> accept, QWidget *parent = nullptr);
     // Called for every refused entry; QApplication::beep() unless replaced.
     void setBeep(std::function<void()> beep) { m_beep = std::move(beep); }
 

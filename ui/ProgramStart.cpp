@@ -26,8 +26,8 @@ QString withSeparator(const QString &path)
 // "Home=PATH" from veritor/home.conf of the XDG configuration folders; empty when none says.
 QString classroomHome()
 {
-    const QString conf = QStandardPaths::locate(QStandardPaths::GenericConfigLocation,
-                                                QStringLiteral("veritor/home.conf"));
+    const QString conf =
+        QStandardPaths::locate(QStandardPaths::GenericConfigLocation, QStringLiteral("veritor/home.conf"));
     QFile file(conf);
     if (conf.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
@@ -48,8 +48,7 @@ QString classroomHome()
 bool copyTree(const QString &from, const QString &to, QString *error)
 {
     QDir source(from);
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     if (!QDir().mkpath(to)) {
         *error = QDir::toNativeSeparators(to);
         return false;
@@ -82,8 +81,8 @@ bool createHomeFrom(const QString &demoHome, const QString &home, QString *error
     if (QFileInfo::exists(home))
         return true;
     const QString parent = QFileInfo(QDir::cleanPath(home)).absolutePath();
-    const QString temporary = parent + QStringLiteral("/.veritor-home-")
-                              + QString::number(QCoreApplication::applicationPid());
+    const QString temporary =
+        parent + QStringLiteral("/.veritor-home-") + QString::number(QCoreApplication::applicationPid());
     QDir(temporary).removeRecursively();
     bool ok = QDir().mkpath(parent) && copyTree(demoHome, temporary, &failed);
     if (ok && !QDir().rename(temporary, home))

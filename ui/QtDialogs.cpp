@@ -63,14 +63,11 @@ std::optional<QString> askLine(const QString &title, const QString &prompt, cons
 } // namespace
 
 QtDialogs::QtDialogs(ShellActions &shell, SoundPlayer &sound)
-    : m_shell(shell), m_sound(sound)
-{
-}
+    : m_shell(shell)
+    , m_sound(sound)
+{ }
 
-QWidget *QtDialogs::owner()
-{
-    return QApplication::activeWindow();
-}
+QWidget *QtDialogs::owner() { return QApplication::activeWindow(); }
 
 void QtDialogs::showMessage(Icon icon, const QString &title, const QString &text)
 {
@@ -87,9 +84,8 @@ Answer QtDialogs::askQuestion(const QString &title, const QString &text, Buttons
     QMessageBox box(boxIcon(icon), title, screenText(text), QMessageBox::NoButton, owner());
     QPushButton *yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
-    QPushButton *cancel = buttons == Buttons::YesNoCancel
-                              ? box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole)
-                              : nullptr;
+    QPushButton *cancel =
+        buttons == Buttons::YesNoCancel ? box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole) : nullptr;
     box.setDefaultButton(defaultAnswer == Answer::No ? no : defaultAnswer == Answer::Cancel && cancel ? cancel : yes);
     box.setEscapeButton(cancel ? cancel : no);
     box.exec();

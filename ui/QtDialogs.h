@@ -14,7 +14,6 @@ class QtDialogs : public Dialogs
 public:
     QtDialogs(ShellActions &shell, SoundPlayer &sound);
 
-
 protected:
     void showMessage(Icon icon, const QString &title, const QString &text) override;
     Answer askQuestion(const QString &title, const QString &text, Buttons buttons, Icon icon,

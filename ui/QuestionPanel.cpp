@@ -48,10 +48,7 @@ void QuestionPanel::clear()
     RxVopr->clear();
 }
 
-void QuestionPanel::present(const QuestionState &q)
-{
-    present(q, q.offeredLines());
-}
+void QuestionPanel::present(const QuestionState &q) { present(q, q.offeredLines()); }
 
 void QuestionPanel::present(const QuestionState &q, const QStringList &lines)
 {

@@ -68,10 +68,7 @@ void RichTextBox::setRtf(const QByteArray &rtf)
     moveCursor(QTextCursor::Start);
 }
 
-QByteArray RichTextBox::rtf() const
-{
-    return RtfWriter().write(document());
-}
+QByteArray RichTextBox::rtf() const { return RtfWriter().write(document()); }
 
 RtfError RichTextBox::insertRtf(const QByteArray &rtf)
 {
@@ -164,10 +161,7 @@ void RichTextBox::setSelectionFont(const QFont &font)
     mergeCurrentCharFormat(format);
 }
 
-void RichTextBox::setParagraphAlignment(Qt::Alignment alignment)
-{
-    setAlignment(alignment);
-}
+void RichTextBox::setParagraphAlignment(Qt::Alignment alignment) { setAlignment(alignment); }
 
 bool RichTextBox::findText(const QString &text, QTextDocument::FindFlags flags)
 {
@@ -176,10 +170,7 @@ bool RichTextBox::findText(const QString &text, QTextDocument::FindFlags flags)
     return !text.isEmpty() && find(text, flags);
 }
 
-bool RichTextBox::findNext()
-{
-    return !m_lastFind.isEmpty() && find(m_lastFind, m_lastFlags);
-}
+bool RichTextBox::findNext() { return !m_lastFind.isEmpty() && find(m_lastFind, m_lastFlags); }
 
 int RichTextBox::replace(const QString &text, const QString &with, QTextDocument::FindFlags flags, bool all)
 {
@@ -189,8 +180,8 @@ int RichTextBox::replace(const QString &text, const QString &with, QTextDocument
     m_lastFlags = flags;
     if (!all) {
         QTextCursor cursor = textCursor();
-        const Qt::CaseSensitivity cs = flags & QTextDocument::FindCaseSensitively ? Qt::CaseSensitive
-                                                                                  : Qt::CaseInsensitive;
+        const Qt::CaseSensitivity cs =
+            flags & QTextDocument::FindCaseSensitively ? Qt::CaseSensitive : Qt::CaseInsensitive;
         int count = 0;
         if (cursor.hasSelection() && cursor.selectedText().compare(text, cs) == 0) {
             cursor.insertText(with);
@@ -290,8 +281,7 @@ void RichTextBox::mouseReleaseEvent(QMouseEvent *event)
 {
     QTextEdit::mouseReleaseEvent(event);
     const QPoint pos = event->position().toPoint();
-    if (event->button() != Qt::LeftButton || !autoUrlDetect()
-        || (pos - m_pressPos).manhattanLength() > 4)
+    if (event->button() != Qt::LeftButton || !autoUrlDetect() || (pos - m_pressPos).manhattanLength() > 4)
         return;
     const QString url = linkAt(pos);
     if (!url.isEmpty())
@@ -302,6 +292,5 @@ void RichTextBox::mouseMoveEvent(QMouseEvent *event)
 {
     QTextEdit::mouseMoveEvent(event);
     if (autoUrlDetect() && event->buttons() == Qt::NoButton)
-        viewport()->setCursor(linkAt(event->position().toPoint()).isEmpty() ? Qt::IBeamCursor
-                                                                            : Qt::PointingHandCursor);
+        viewport()->setCursor(linkAt(event->position().toPoint()).isEmpty() ? Qt::IBeamCursor : Qt::PointingHandCursor);
 }

@@ -11,7 +11,8 @@
 QString SaveTypeChooser::entry(int code)
 {
     static const char16_t *const entries[10] = {
-        u"Ручное сохранение. Все результаты видны. Есть кнопка \"Сохранить\" <все следующие типы - сохраняют результаты>",
+        u"Ручное сохранение. Все результаты видны. Есть кнопка \"Сохранить\" <все следующие типы - сохраняют "
+        u"результаты>",
         u"Автосохранение. После завершения теста все результаты видны <все следующие типы - скрывают файл результата>",
         u"[---] Опрос. Показать только информацию о сохранении результатов.",
         u"[+--] Стандартный. Показать только число верных/неверных ответов.",
@@ -34,7 +35,8 @@ QString SaveTypeChooser::legend()
 }
 
 SaveTypeChooser::SaveTypeChooser(int current, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_code(current)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_code(current)
 {
     setWindowTitle(QStringLiteral("Выбрать тип сохранения теста"));
     setWindowIcon(Resources::appIcon());

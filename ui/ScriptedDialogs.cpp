@@ -5,8 +5,8 @@ namespace {
 QString kindName(ScriptedDialogs::Kind kind)
 {
     static const char *const names[] = {
-        "message", "question", "inputText", "inputPassword", "adminPassword", "openFile", "openFiles",
-        "saveFile", "chooseFolder", "chooseFont", "chooseColor", "messageWindow", "about", "chooseSaveType",
+        "message",  "question",     "inputText",  "inputPassword", "adminPassword", "openFile", "openFiles",
+        "saveFile", "chooseFolder", "chooseFont", "chooseColor",   "messageWindow", "about",    "chooseSaveType",
     };
     return QString::fromLatin1(names[int(kind)]);
 }

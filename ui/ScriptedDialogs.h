@@ -17,26 +17,48 @@ class ScriptedDialogs : public Dialogs
 {
 public:
     enum class Kind {
-        Message, Question, InputText, InputPassword, AdminPassword, OpenFile, OpenFiles, SaveFile,
-        ChooseFolder, ChooseFont, ChooseColor, MessageWindow, About, ChooseSaveType
+        Message,
+        Question,
+        InputText,
+        InputPassword,
+        AdminPassword,
+        OpenFile,
+        OpenFiles,
+        SaveFile,
+        ChooseFolder,
+        ChooseFont,
+        ChooseColor,
+        MessageWindow,
+        About,
+        ChooseSaveType
     };
 
     struct Call
     {
         Kind kind;
-        QString title;   // the caption; the admin password purpose; the save type shown; About: the help file
-        QString text;    // the message, prompt or About text; the start folder of a file chooser
+        QString title; // the caption; the admin password purpose; the save type shown; About: the help file
+        QString text; // the message, prompt or About text; the start folder of a file chooser
         Icon icon = Icon::None;
         Buttons buttons = Buttons::YesNo;
         Answer defaultAnswer = Answer::Yes;
         bool links = true; // About: whether the links were offered
-        int longest = 0;   // InputText: the longest entry the box was sized for
+        int longest = 0; // InputText: the longest entry the box was sized for
     };
 
     struct Reply
     {
-        enum class Type { Button, Text, Files, Font, Color, Code, Cancel };
-        explicit Reply(Type t = Type::Cancel) : type(t) {}
+        enum class Type {
+            Button,
+            Text,
+            Files,
+            Font,
+            Color,
+            Code,
+            Cancel
+        };
+        explicit Reply(Type t = Type::Cancel)
+            : type(t)
+        { }
         Type type;
         Answer button = Answer::No;
         QString text;

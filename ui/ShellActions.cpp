@@ -90,10 +90,7 @@ bool ShellActions::showInFileManager(const QString &path)
 
 namespace {
 
-QString native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
+QString native(const QString &path) { return QDir::toNativeSeparators(path); }
 
 // Makes a folder that the trash needs, owner-only as the freedesktop specifications ask.
 bool makePrivateDir(const QString &path)
@@ -144,8 +141,8 @@ bool ShellActions::moveToTrash(const QString &path, QString *error)
     // Where it went: <trash>/files/<name>, described by <trash>/info/<name>.trashinfo.
     const QFileInfo moved(file.fileName());
     const QDir filesDir = moved.absoluteDir();
-    const QString info = QFileInfo(filesDir.absolutePath()).absolutePath() + QStringLiteral("/info/")
-                         + moved.fileName() + QStringLiteral(".trashinfo");
+    const QString info = QFileInfo(filesDir.absolutePath()).absolutePath() + QStringLiteral("/info/") + moved.fileName()
+                         + QStringLiteral(".trashinfo");
     const bool left = !QFileInfo::exists(source.absoluteFilePath());
     if (left && moved.exists() && filesDir.dirName() == QStringLiteral("files") && QFileInfo(info).isFile())
         return true;

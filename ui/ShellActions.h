@@ -11,14 +11,19 @@
 class ShellActions
 {
 public:
-    enum class Mode { Desktop, Record };
+    enum class Mode {
+        Desktop,
+        Record
+    };
     struct Call
     {
         QString action; // "open", "show", "mail", "trash"
         QString target; // a path, or the URL as text
     };
 
-    explicit ShellActions(Mode mode = Mode::Desktop) : m_mode(mode) {}
+    explicit ShellActions(Mode mode = Mode::Desktop)
+        : m_mode(mode)
+    { }
     virtual ~ShellActions() = default;
 
     // Opens a file or folder with the desktop's default application. False when the path does

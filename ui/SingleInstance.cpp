@@ -22,7 +22,8 @@ constexpr char kAck[] = "ok\n";
 qint64 peerUid(qintptr descriptor)
 {
 #ifdef SO_PEERCRED
-    struct ucred cred {};
+    struct ucred cred
+    { };
     socklen_t size = sizeof cred;
     if (descriptor >= 0 && ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0)
         return qint64(cred.uid);
@@ -35,7 +36,8 @@ qint64 peerUid(qintptr descriptor)
 // A socket file of this user, not a link to one: a channel made by anyone else is not used.
 bool ownSocket(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    { };
     const QByteArray native = QFile::encodeName(path);
     return ::lstat(native.constData(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::getuid();
 }
@@ -68,10 +70,7 @@ bool SingleInstance::tryLock()
     return m_lock->tryLock(0);
 }
 
-bool SingleInstance::isLocked() const
-{
-    return m_lock->isLocked();
-}
+bool SingleInstance::isLocked() const { return m_lock->isLocked(); }
 
 bool SingleInstance::listen(std::function<void(const QString &)> receive)
 {
@@ -124,8 +123,8 @@ bool SingleInstance::send(const QString &message, int timeoutMs) const
                 socket.write(line);
                 if (!socket.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime()))))
                     return false;
-                while (!socket.canReadLine() && socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) {
-                }
+                while (!socket.canReadLine()
+                       && socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) { }
                 return socket.canReadLine() && socket.readLine() == kAck;
             }
         }

@@ -2,10 +2,10 @@
 // @short Keeps a program to one running copy through a named lock file, and lets a second start
 // hand its file to the running copy.
 
-#include <QLockFile>
-#include <QString>
 #include <functional>
 #include <memory>
+#include <QLockFile>
+#include <QString>
 
 class QLocalServer;
 

@@ -7,9 +7,9 @@
 #include <QUrl>
 
 SoundPlayer::SoundPlayer(Output output, QObject *parent)
-    : QObject(parent), m_output(output)
-{
-}
+    : QObject(parent)
+    , m_output(output)
+{ }
 
 SoundPlayer::~SoundPlayer() = default;
 

@@ -12,9 +12,15 @@ class SoundPlayer : public QObject
 public:
     // Audio plays through the sound card; Silent plays nothing but reports the same signals
     // (tests, and machines without sound).
-    enum class Output { Audio, Silent };
+    enum class Output {
+        Audio,
+        Silent
+    };
     // What a missing file gives: the system beep, or nothing (for the callers that check first).
-    enum class Missing { Beep, Quiet };
+    enum class Missing {
+        Beep,
+        Quiet
+    };
 
     explicit SoundPlayer(Output output = Output::Audio, QObject *parent = nullptr);
     ~SoundPlayer() override;

@@ -3,14 +3,11 @@
 #include <QSystemTrayIcon>
 
 TrayIcon::TrayIcon(Mode mode, QObject *parent)
-    : QObject(parent), m_mode(mode)
-{
-}
+    : QObject(parent)
+    , m_mode(mode)
+{ }
 
-TrayIcon::~TrayIcon()
-{
-    remove();
-}
+TrayIcon::~TrayIcon() { remove(); }
 
 bool TrayIcon::add(const QIcon &icon, const QString &tip)
 {

@@ -15,7 +15,10 @@ class TrayIcon : public QObject
 {
     Q_OBJECT
 public:
-    enum class Mode { System, Simulated };
+    enum class Mode {
+        System,
+        Simulated
+    };
     // Tips of notification-area icons are cut to this many characters.
     static constexpr int kMaxTip = 63;
 

@@ -16,21 +16,16 @@ qsizetype trimmedLength(const QString &text, qsizetype start, qsizetype length)
 
 UrlHighlighter::UrlHighlighter(QObject *parent)
     : QSyntaxHighlighter(parent)
-{
-}
+{ }
 
 const QRegularExpression &UrlHighlighter::pattern()
 {
-    static const QRegularExpression re(
-        QStringLiteral(R"((?:(?:https?|ftp|file)://|www\.|mailto:)[^\s<>"]+)"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(QStringLiteral(R"((?:(?:https?|ftp|file)://|www\.|mailto:)[^\s<>"]+)"),
+                                       QRegularExpression::CaseInsensitiveOption);
     return re;
 }
 
-QRegularExpressionMatchIterator UrlHighlighter::matches(const QString &text)
-{
-    return pattern().globalMatch(text);
-}
+QRegularExpressionMatchIterator UrlHighlighter::matches(const QString &text) { return pattern().globalMatch(text); }
 
 QString UrlHighlighter::urlAt(const QString &blockText, int at)
 {

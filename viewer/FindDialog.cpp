@@ -13,7 +13,8 @@
 #include <QVBoxLayout>
 
 FindDialog::FindDialog(RichTextBox *text, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_text(text)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_text(text)
 {
     setObjectName(QStringLiteral("FindDialog"));
     setModal(false);
@@ -101,8 +102,7 @@ int FindDialog::flags() const
 
 bool FindDialog::findFirst()
 {
-    const bool found = !eFind->text().isEmpty()
-                       && m_text->findText(eFind->text(), QTextDocument::FindFlags(flags()));
+    const bool found = !eFind->text().isEmpty() && m_text->findText(eFind->text(), QTextDocument::FindFlags(flags()));
     if (!found)
         emit notFound();
     return found;

@@ -26,9 +26,7 @@ QIcon icon(Kind kind)
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     switch (kind) {
-    case Kind::Find:
-        magnifier(p);
-        break;
+    case Kind::Find: magnifier(p); break;
     case Kind::FindNext: {
         magnifier(p);
         p.setPen(Qt::NoPen);

@@ -5,7 +5,15 @@
 
 namespace Glyphs {
 
-enum class Kind { Find, FindNext, FindCursor, Font, Fade, Top, Bottom };
+enum class Kind {
+    Find,
+    FindNext,
+    FindCursor,
+    Font,
+    Fade,
+    Top,
+    Bottom
+};
 
 QIcon icon(Kind kind);
 

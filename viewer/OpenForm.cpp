@@ -28,17 +28,21 @@ QLineEdit *folderLine(QWidget *parent, const char *name)
 } // namespace
 
 OpenForm::OpenForm(ResultsFolders &settings, const QString &programDir, Services services, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_settings(settings), m_programDir(programDir), m_services(services)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    , m_settings(settings)
+    , m_programDir(programDir)
+    , m_services(services)
 {
     setObjectName(QStringLiteral("OpenForm"));
     setWindowTitle(QStringLiteral("Открыть папки результатов из <локальных> настроек Veritor"));
 
     labImp = new QLabel(this);
     labImp->setObjectName(QStringLiteral("labImp"));
-    rbLok = new QRadioButton(QStringLiteral("Локальная  (папка Results в своих настройках Veritor имеет тип Локальная)"), this);
+    rbLok = new QRadioButton(
+        QStringLiteral("Локальная  (папка Results в своих настройках Veritor имеет тип Локальная)"), this);
     rbLok->setObjectName(QStringLiteral("rbLok"));
-    rbVybr = new QRadioButton(QStringLiteral("Выбранная (папка Results в своих настройках Veritor, имеет тип Выбранная)"), this);
+    rbVybr = new QRadioButton(
+        QStringLiteral("Выбранная (папка Results в своих настройках Veritor, имеет тип Выбранная)"), this);
     rbVybr->setObjectName(QStringLiteral("rbVybr"));
     rbNoIzm = new QRadioButton(QStringLiteral("Не изменять папку, текущая инициализация"), this);
     rbNoIzm->setObjectName(QStringLiteral("rbNoIzm"));
@@ -68,7 +72,8 @@ OpenForm::OpenForm(ResultsFolders &settings, const QString &programDir, Services
         b->setAutoDefault(false);
         b->setMinimumWidth(100);
     };
-    button(butRefr, "butRefr", QStringLiteral("Обновить"), QStringLiteral("Восстановить значения как в файле настроек Veritor"));
+    button(butRefr, "butRefr", QStringLiteral("Обновить"),
+           QStringLiteral("Восстановить значения как в файле настроек Veritor"));
     button(butOpen, "butOpen", QStringLiteral("Открыть"), QStringLiteral("Открыть файл в выбранном типе папки "));
     button(butExpl, "butExpl", QStringLiteral("Проводник"), QStringLiteral("Открыть выбранный тип папки в проводнике"));
     button(butCancel, "butCancel", QStringLiteral("Отмена"), QStringLiteral("Закрыть (Escape)"));
@@ -106,7 +111,8 @@ void OpenForm::refill()
     m_grid->removeWidget(labArrow);
     m_grid->addWidget(labArrow, chosen ? 2 : 0, 1);
     if (m_settings.bImp) {
-        labImp->setText(QStringLiteral("Включен импорт настроек! Импортируемые настройки могут не совпадать с локальными."));
+        labImp->setText(
+            QStringLiteral("Включен импорт настроек! Импортируемые настройки могут не совпадать с локальными."));
         labImp->setStyleSheet(QStringLiteral("color: red;"));
     } else {
         labImp->setText(QStringLiteral("Импорт настроек выключен."));

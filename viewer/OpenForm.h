@@ -18,7 +18,11 @@ class OpenForm : public QDialog
 {
     Q_OBJECT
 public:
-    enum Outcome { Cancel = 0, Open = 1, FileManager = 2 };
+    enum Outcome {
+        Cancel = 0,
+        Open = 1,
+        FileManager = 2
+    };
 
     OpenForm(ResultsFolders &settings, const QString &programDir, Services services, QWidget *parent = nullptr);
 
@@ -29,8 +33,8 @@ public:
 
     // The radio choice, the two folder lines, the arrow and the warning, from the settings.
     void refill();
-    void refresh();  // "Обновить"
-    void openDir();  // "Открыть"
+    void refresh(); // "Обновить"
+    void openDir(); // "Открыть"
     void explorer(); // "Проводник"
 
     QLabel *labImp = nullptr;

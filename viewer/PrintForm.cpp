@@ -1,11 +1,11 @@
 #include "PrintForm.h"
 
 #include "DragMove.h"
-#include "viewer/ExtractSave.h"
 #include "FindDialog.h"
 #include "InfRxForm.h"
 #include "RichTextBox.h"
 #include "Services.h"
+#include "viewer/ExtractSave.h"
 #include "ViewForm.h"
 #include "ViewSounds.h"
 
@@ -67,8 +67,8 @@ QPixmap markPicture()
 } // namespace
 
 PrintForm::PrintForm(ViewForm *main)
-    : QDialog(main, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint),
-      m_main(main)
+    : QDialog(main, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint)
+    , m_main(main)
 {
     setObjectName(QStringLiteral("PrintForm"));
     RxPrint = new RichTextBox(this);
@@ -235,7 +235,8 @@ void PrintForm::buildMenu()
     menuText->addSeparator();
     miCopy = menuText->addAction(QStringLiteral("Копировать (Ctrl + C)"), RxPrint, &QTextEdit::copy);
     miCut = menuText->addAction(QStringLiteral("Вырезать (Ctrl + X)"), RxPrint, &QTextEdit::cut);
-    miDelete = menuText->addAction(QStringLiteral("Удалить"), this, [this] { RxPrint->textCursor().removeSelectedText(); });
+    miDelete =
+        menuText->addAction(QStringLiteral("Удалить"), this, [this] { RxPrint->textCursor().removeSelectedText(); });
     menuText->addSeparator();
     miPaste = menuText->addAction(QStringLiteral("Вставить (Ctrl + V)"), RxPrint, &QTextEdit::paste);
     menuText->addAction(QStringLiteral("Выделить все (Ctrl + A)"), RxPrint, &QTextEdit::selectAll);
@@ -257,21 +258,15 @@ void PrintForm::textMenu(const QPoint &globalPos)
     menuText->popup(globalPos);
 }
 
-bool PrintForm::plainMode() const
-{
-    return RxPrint->isPlainMode();
-}
+bool PrintForm::plainMode() const { return RxPrint->isPlainMode(); }
 
-bool PrintForm::isEmpty() const
-{
-    return RxPrint->document()->isEmpty();
-}
+bool PrintForm::isEmpty() const { return RxPrint->document()->isEmpty(); }
 
 void PrintForm::updateCaption()
 {
     const bool plain = plainMode();
     setWindowTitle(plain ? QStringLiteral("Редактор, печать [формат: TXT]")
-                           : QStringLiteral("Редактор, печать [формат: RTF]"));
+                         : QStringLiteral("Редактор, печать [формат: RTF]"));
     for (QWidget *w : std::initializer_list<QWidget *>{sbFont, sbCol, sbBold, sbItalic, sbUnderline})
         w->setEnabled(!plain);
     menuAlign->setEnabled(!plain);
@@ -370,7 +365,8 @@ void PrintForm::chooseFont()
         return;
     RxPrint->setSelectionFont(*font);
     // Qt's font dialog has no colour of its own: the colour is asked right after it.
-    if (const auto color = m_main->services().dialogs.chooseColor(QStringLiteral("Цвет шрифта"), now.foreground().color()))
+    if (const auto color =
+            m_main->services().dialogs.chooseColor(QStringLiteral("Цвет шрифта"), now.foreground().color()))
         RxPrint->setSelectionColor(*color);
 }
 
@@ -478,10 +474,7 @@ void PrintForm::startReplace()
     findDialog()->start(RxPrint->textCursor().selectedText().left(255), true);
 }
 
-void PrintForm::showInfo()
-{
-    m_main->infForm()->showFor(m_main->currentPath(), RxPrint->textCursor());
-}
+void PrintForm::showInfo() { m_main->infForm()->showFor(m_main->currentPath(), RxPrint->textCursor()); }
 
 void PrintForm::toggleSize()
 {

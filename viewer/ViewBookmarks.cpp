@@ -16,10 +16,7 @@
 
 namespace {
 
-bool shiftHeld()
-{
-    return QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
-}
+bool shiftHeld() { return QGuiApplication::keyboardModifiers() & Qt::ShiftModifier; }
 
 bool isFile(const QString &path)
 {
@@ -30,13 +27,15 @@ bool isFile(const QString &path)
 } // namespace
 
 ViewBookmarks::ViewBookmarks(ViewForm *form)
-    : QObject(form), m_form(form), m_file(form->programDir())
+    : QObject(form)
+    , m_form(form)
+    , m_file(form->programDir())
 {
     m_currentMenu = new QMenu(QStringLiteral("Текущие закладки"), form);
     m_currentMenu->setObjectName(QStringLiteral("menuCurrent"));
     for (int n = 1; n <= CurrentBookmarks::kCount; ++n) {
-        m_currentItems[n - 1] = m_currentMenu->addAction(m_current.caption(n), this,
-                                                         [this, n] { useCurrent(n, shiftHeld()); });
+        m_currentItems[n - 1] =
+            m_currentMenu->addAction(m_current.caption(n), this, [this, n] { useCurrent(n, shiftHeld()); });
     }
     m_currentMenu->addSeparator();
     m_currentMenu->addAction(QStringLiteral("Задать позицию курсора (Shift + H)"), form, &ViewForm::setCaretPosition);
@@ -61,10 +60,7 @@ ViewBookmarks::ViewBookmarks(ViewForm *form)
     m_favouriteMenu->addAction(QStringLiteral("Информация о закладках"), this, &ViewBookmarks::showInfo);
 }
 
-int ViewBookmarks::caret() const
-{
-    return m_form->textBox()->textCursor().position();
-}
+int ViewBookmarks::caret() const { return m_form->textBox()->textCursor().position(); }
 
 void ViewBookmarks::moveCaret(int pos)
 {
@@ -101,7 +97,8 @@ void ViewBookmarks::useCurrent(int n, bool shift)
         moveCaret(m_current.position(n));
         return;
     }
-    if (m_form->ask(u"Нет закладки. Запомнить текущую позицию курсора?\r*Сменить закладку можно кликом по п. меню, удерживая Shift."_qs))
+    if (m_form->ask(
+            u"Нет закладки. Запомнить текущую позицию курсора?\r*Сменить закладку можно кликом по п. меню, удерживая Shift."_qs))
         setCurrent(n);
 }
 
@@ -162,10 +159,7 @@ void ViewBookmarks::restoreFavourite(int n, bool erase)
     m_restoreItems[n - 1]->setChecked(true);
 }
 
-void ViewBookmarks::showInfo()
-{
-    m_form->showMessage(m_file.infoText());
-}
+void ViewBookmarks::showInfo() { m_form->showMessage(m_file.infoText()); }
 
 void ViewBookmarks::writeAuto()
 {
@@ -181,7 +175,8 @@ void ViewBookmarks::copyQuote()
         return;
     }
     const QTextCursor c = m_form->textBox()->textCursor();
-    const QString data = Bookmarks::quoteData(m_form->currentPath(), c.selectionStart(), m_form->services().clock.now());
+    const QString data =
+        Bookmarks::quoteData(m_form->currentPath(), c.selectionStart(), m_form->services().clock.now());
     QString selected = c.selectedText();
     selected.replace(QChar::ParagraphSeparator, u"\r\n"_qs).replace(QChar::LineSeparator, u"\r\n"_qs);
     if (!m_form->ask(Bookmarks::quoteQuestion(c.selectionEnd() - c.selectionStart(), data)))

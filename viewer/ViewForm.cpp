@@ -7,8 +7,8 @@
 #include "OpenForm.h"
 #include "PrintForm.h"
 #include "Resources.h"
-#include "ViewBookmarks.h"
 #include "RichTextBox.h"
+#include "ViewBookmarks.h"
 #include "ViewSounds.h"
 
 #include <QAction>
@@ -29,8 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-const QString ViewForm::kOpenFilter = QStringLiteral(
-    "Результаты тестов (*.rtf);;Текстовые файлы (*.txt);;Логи (*.log);;Любые файлы (*)");
+const QString ViewForm::kOpenFilter =
+    QStringLiteral("Результаты тестов (*.rtf);;Текстовые файлы (*.txt);;Логи (*.log);;Любые файлы (*)");
 
 namespace {
 
@@ -68,15 +68,14 @@ QLabel *legendLabel(QWidget *parent, const char *name, const QColor &c)
 }
 
 // Keys are told apart by the key they sit on, so that they work in the Russian layout too.
-bool isKey(int key, int latin, int cyrillic)
-{
-    return key == latin || key == cyrillic;
-}
+bool isKey(int key, int latin, int cyrillic) { return key == latin || key == cyrillic; }
 
 } // namespace
 
 ViewForm::ViewForm(const Services &services, const QString &programDir, QWidget *parent)
-    : QMainWindow(parent), m_services(services), m_programDir(programDir)
+    : QMainWindow(parent)
+    , m_services(services)
+    , m_programDir(programDir)
 {
     setObjectName(QStringLiteral("ViewForm"));
     QString caption = QStringLiteral("Verilook v2.13");
@@ -139,10 +138,7 @@ ViewForm::ViewForm(const Services &services, const QString &programDir, QWidget 
     m_infForm = new InfRxForm(this);
 }
 
-ViewForm::~ViewForm()
-{
-    qApp->removeEventFilter(this);
-}
+ViewForm::~ViewForm() { qApp->removeEventFilter(this); }
 
 void ViewForm::buildTop()
 {
@@ -151,36 +147,48 @@ void ViewForm::buildTop()
     panTop->setFrameShape(QFrame::StyledPanel);
     QStyle *st = style();
 
-    BitBtnOpen = bitButton(panTop, "BitBtnOpen", st->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Открыть файл (O)"));
-    BitBtnFind = bitButton(panTop, "BitBtnFind", st->standardIcon(QStyle::SP_DirOpenIcon), QStringLiteral("Папки результатов (P)"));
-    BitBtnClose = bitButton(panTop, "BitBtnClose", st->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Закрыть"));
+    BitBtnOpen = bitButton(panTop, "BitBtnOpen", st->standardIcon(QStyle::SP_DialogOpenButton),
+                           QStringLiteral("Открыть файл (O)"));
+    BitBtnFind = bitButton(panTop, "BitBtnFind", st->standardIcon(QStyle::SP_DirOpenIcon),
+                           QStringLiteral("Папки результатов (P)"));
+    BitBtnClose =
+        bitButton(panTop, "BitBtnClose", st->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Закрыть"));
     BitBtnClose->setToolTip(QStringLiteral("Закрыть программу (Alt + F4)"));
 
-    sbFirst = speedButton(panTop, "sbFirst", st->standardIcon(QStyle::SP_MediaSkipBackward), u"Открыть первый файл в списке"_qs);
+    sbFirst = speedButton(panTop, "sbFirst", st->standardIcon(QStyle::SP_MediaSkipBackward),
+                          u"Открыть первый файл в списке"_qs);
     sbPrev = speedButton(panTop, "sbPrev", st->standardIcon(QStyle::SP_MediaSeekBackward), u"Предыдущий (<)"_qs);
     sbNext = speedButton(panTop, "sbNext", st->standardIcon(QStyle::SP_MediaSeekForward), u"Следующий (>)"_qs);
-    sbLast = speedButton(panTop, "sbLast", st->standardIcon(QStyle::SP_MediaSkipForward), u"Открыть последний файл в списке"_qs);
-    sbDel = speedButton(panTop, "sbDel", st->standardIcon(QStyle::SP_TrashIcon),
-                        u"Удалить текущий файл (только для RTF) в корзину: Delete\r\nУдалить файл с диска: Shift + Delete, Shift + клик по кнопке"_qs);
-    sbExpl = speedButton(panTop, "sbExpl", st->standardIcon(QStyle::SP_DirIcon),
-                         u"Открыть папку  в проводнике (F12)\r\nShift + F12, Shift + клик: Найти файл в проводнике, в новом окне"_qs);
-    sbFindFirst = speedButton(panTop, "sbFindFirst", Glyphs::icon(Glyphs::Kind::Find), u"Начать поиск в тексте (Ctrl + F)"_qs);
+    sbLast = speedButton(panTop, "sbLast", st->standardIcon(QStyle::SP_MediaSkipForward),
+                         u"Открыть последний файл в списке"_qs);
+    sbDel = speedButton(
+        panTop, "sbDel", st->standardIcon(QStyle::SP_TrashIcon),
+        u"Удалить текущий файл (только для RTF) в корзину: Delete\r\nУдалить файл с диска: Shift + Delete, Shift + клик по кнопке"_qs);
+    sbExpl = speedButton(
+        panTop, "sbExpl", st->standardIcon(QStyle::SP_DirIcon),
+        u"Открыть папку  в проводнике (F12)\r\nShift + F12, Shift + клик: Найти файл в проводнике, в новом окне"_qs);
+    sbFindFirst =
+        speedButton(panTop, "sbFindFirst", Glyphs::icon(Glyphs::Kind::Find), u"Начать поиск в тексте (Ctrl + F)"_qs);
     sbFind = speedButton(panTop, "sbFind", Glyphs::icon(Glyphs::Kind::FindNext), u"Продолжить поиск в тексте (F3)"_qs);
     sbHome = speedButton(panTop, "sbHome", Glyphs::icon(Glyphs::Kind::Top), u"Прокрутка на начало текста"_qs);
     sbEnd = speedButton(panTop, "sbEnd", Glyphs::icon(Glyphs::Kind::Bottom), u"Прокрутка на конец текста"_qs);
-    sbFindCur = speedButton(panTop, "sbFindCur", Glyphs::icon(Glyphs::Kind::FindCursor),
-                            u"Найти курсор, установить фокус на текст\r\nShift + клик: курсор - на начало текста\r\nCtrl + клик: курсор - в конец текста"_qs);
-    sbFont = speedButton(panTop, "sbFont", Glyphs::icon(Glyphs::Kind::Font),
-                         u"Применить избранный шрифт (Pause)\r\nShift + клик: Сохранить избранный шрифт\r\nCtrl + клик: Восстановить шрифт"_qs);
+    sbFindCur = speedButton(
+        panTop, "sbFindCur", Glyphs::icon(Glyphs::Kind::FindCursor),
+        u"Найти курсор, установить фокус на текст\r\nShift + клик: курсор - на начало текста\r\nCtrl + клик: курсор - в конец текста"_qs);
+    sbFont = speedButton(
+        panTop, "sbFont", Glyphs::icon(Glyphs::Kind::Font),
+        u"Применить избранный шрифт (Pause)\r\nShift + клик: Сохранить избранный шрифт\r\nCtrl + клик: Восстановить шрифт"_qs);
     sbFade = speedButton(panTop, "sbFade", Glyphs::icon(Glyphs::Kind::Fade), QString());
     sbHelp = speedButton(panTop, "sbHelp", st->standardIcon(QStyle::SP_MessageBoxInformation), u"О программе (F1)"_qs);
     sbMaxx = speedButton(panTop, "sbMaxx", st->standardIcon(QStyle::SP_TitleBarMaxButton), u"Размер окна (F11)"_qs);
-    sbMinim = speedButton(panTop, "sbMinim", st->standardIcon(QStyle::SP_TitleBarMinButton), u"Свернуть (Shift + Escape)"_qs);
+    sbMinim =
+        speedButton(panTop, "sbMinim", st->standardIcon(QStyle::SP_TitleBarMinButton), u"Свернуть (Shift + Escape)"_qs);
 
     labGreen = legendLabel(panTop, "labGreen", QColor(0, 128, 0));
     labRed = legendLabel(panTop, "labRed", QColor(255, 0, 0));
     labBlue = legendLabel(panTop, "labBlue", QColor(0, 0, 255));
-    labLegend = new QLabel(Dialogs::screenText(u"Правильный ответ\r\nНеправильный ответ\r\nПравильный, но не названный"_qs), panTop);
+    labLegend = new QLabel(
+        Dialogs::screenText(u"Правильный ответ\r\nНеправильный ответ\r\nПравильный, но не названный"_qs), panTop);
     labLegend->setObjectName(QStringLiteral("labLegend"));
 
     // Each colour stands level with the line of the legend it explains.
@@ -389,8 +397,7 @@ bool ViewForm::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -483,15 +490,9 @@ bool ViewForm::ask(const QString &text)
     return m_services.dialogs.question(QStringLiteral("Verilook"), text) == Answer::Yes;
 }
 
-void ViewForm::playSound(int n)
-{
-    ViewSounds::play(m_services.sound, m_programDir, n);
-}
+void ViewForm::playSound(int n) { ViewSounds::play(m_services.sound, m_programDir, n); }
 
-void ViewForm::beep()
-{
-    m_services.sound.beep();
-}
+void ViewForm::beep() { m_services.sound.beep(); }
 
 void ViewForm::showAbout()
 {
@@ -501,12 +502,6 @@ void ViewForm::showAbout()
     m_services.dialogs.about(about);
 }
 
-void ViewForm::showInfo()
-{
-    m_infForm->showFor(currentPath(), RxRes->textCursor());
-}
+void ViewForm::showInfo() { m_infForm->showFor(currentPath(), RxRes->textCursor()); }
 
-void ViewForm::showEditor()
-{
-    m_printForm->exec();
-}
+void ViewForm::showEditor() { m_printForm->exec(); }

@@ -1,14 +1,14 @@
 #pragma once
 // @short The viewer's main window: one folder's reports, shown one at a time as rich or plain text.
 
+#include "Services.h"
 #include "viewer/BackgroundTint.h"
 #include "viewer/ReportFolder.h"
 #include "viewer/ResultsFolders.h"
-#include "Services.h"
 #include "viewer/ViewerOptions.h"
 
-#include <QMainWindow>
 #include <functional>
+#include <QMainWindow>
 
 class FindDialog;
 class InfRxForm;
@@ -75,12 +75,12 @@ public:
     int openFilterIndex() const { return m_filterIndex; }
 
     // --- files
-    void openDialog();    // O
+    void openDialog(); // O
     void foldersDialog(); // P
     // False when the file is missing (and "Не найден файл" has been shown).
     bool selectFile(int index);
     void navigate(ReportFolder::Step step);
-    void reopen();  // double click on the file number
+    void reopen(); // double click on the file number
     void refresh(); // F5
     void deleteCurrent(bool fromDisk);
     void fileManager(bool selectFile);
@@ -100,7 +100,7 @@ public:
 
     // --- favourite font and tints
     void applyFavouriteFontCommand(); // Pause
-    void chooseFavouriteFont();       // F6
+    void chooseFavouriteFont(); // F6
     void saveFavouriteFont();
     void restoreFavouriteFont();
     void fade(bool shift);
@@ -182,7 +182,7 @@ private:
     bool m_links = false;
     bool m_large = false;
     QRect m_normal;
-    QString m_openFileName;   // the open dialog's proposed file name: a folder + "open"
+    QString m_openFileName; // the open dialog's proposed file name: a folder + "open"
     QString m_openInitialDir; // where it starts when it has none
     int m_filterIndex = 1;
     QList<QObject *> m_sizeHandles;

@@ -22,7 +22,13 @@
 
 namespace {
 
-enum Panel { PanFormat = 0, PanCount = 2, PanLinks = 4, PanSize = 6, PanDate = 8 };
+enum Panel {
+    PanFormat = 0,
+    PanCount = 2,
+    PanLinks = 4,
+    PanSize = 6,
+    PanDate = 8
+};
 
 bool isFile(const QString &path)
 {
@@ -30,10 +36,7 @@ bool isFile(const QString &path)
     return fi.exists() && !fi.isDir();
 }
 
-QString folderOf(const QString &path)
-{
-    return path.left(path.lastIndexOf(u'/') + 1);
-}
+QString folderOf(const QString &path) { return path.left(path.lastIndexOf(u'/') + 1); }
 
 } // namespace
 
@@ -84,10 +87,7 @@ void ViewForm::openHandedFile(const QString &path)
     tryOpen(tryOpen);
 }
 
-QString ViewForm::openDialogFolder() const
-{
-    return m_openFileName.isEmpty() ? QString() : folderOf(m_openFileName);
-}
+QString ViewForm::openDialogFolder() const { return m_openFileName.isEmpty() ? QString() : folderOf(m_openFileName); }
 
 void ViewForm::openFile(const QString &path)
 {
@@ -164,10 +164,7 @@ void ViewForm::fillList(const QString &path, int type)
     showSizeDate(path);
 }
 
-void ViewForm::updateNumber()
-{
-    pan->setText(QString::number(m_list.selected() + 1));
-}
+void ViewForm::updateNumber() { pan->setText(QString::number(m_list.selected() + 1)); }
 
 void ViewForm::setFormatFromName(const QString &name)
 {
@@ -176,10 +173,7 @@ void ViewForm::setFormatFromName(const QString &name)
     m_plain = f != ReportFolder::Format::Rtf;
 }
 
-QString ViewForm::displayFormat() const
-{
-    return stbrPanels[PanFormat]->text();
-}
+QString ViewForm::displayFormat() const { return stbrPanels[PanFormat]->text(); }
 
 void ViewForm::loadCurrent(const QString &path)
 {
@@ -232,14 +226,9 @@ bool ViewForm::selectFile(int index)
 void ViewForm::navigate(ReportFolder::Step step)
 {
     switch (m_list.step(step)) {
-    case ReportFolder::StepResult::Nothing:
-        return;
-    case ReportFolder::StepResult::Beep:
-        beep();
-        return;
-    case ReportFolder::StepResult::Selected:
-        selectFile(m_list.selected());
-        return;
+    case ReportFolder::StepResult::Nothing: return;
+    case ReportFolder::StepResult::Beep: beep(); return;
+    case ReportFolder::StepResult::Selected: selectFile(m_list.selected()); return;
     }
 }
 
@@ -287,7 +276,8 @@ void ViewForm::deleteCurrent(bool fromDisk)
         if (!file.remove())
             error = u"Файл не удален:\r"_qs + QDir::toNativeSeparators(path) + u"\r"_qs + file.errorString();
     } else if (QString why; !m_services.shell.moveToTrash(path, &why)) {
-        error = u"Файл не перемещен в корзину и остался на месте:\r"_qs + QDir::toNativeSeparators(path) + u"\r"_qs + why;
+        error =
+            u"Файл не перемещен в корзину и остался на месте:\r"_qs + QDir::toNativeSeparators(path) + u"\r"_qs + why;
     }
     QCoreApplication::processEvents();
     if (isFile(path)) {

@@ -3,8 +3,8 @@
 #include "ViewForm.h"
 
 #include "FindDialog.h"
-#include "viewer/LinkTarget.h"
 #include "RichTextBox.h"
+#include "viewer/LinkTarget.h"
 #include "viewer/TextInfo.h"
 #include "ViewOptForm.h"
 #include "ViewSounds.h"
@@ -17,7 +17,12 @@
 
 namespace {
 
-enum Panel { PanFormat = 0, PanLinks = 4, PanSize = 6, PanDate = 8 };
+enum Panel {
+    PanFormat = 0,
+    PanLinks = 4,
+    PanSize = 6,
+    PanDate = 8
+};
 
 } // namespace
 
@@ -158,8 +163,8 @@ void ViewForm::setCaretPosition()
         beep();
         return;
     }
-    const auto typed = m_services.dialogs.inputText(QStringLiteral("Введите позицию"),
-                                                    u"От 0 до "_qs + QString::number(length));
+    const auto typed =
+        m_services.dialogs.inputText(QStringLiteral("Введите позицию"), u"От 0 до "_qs + QString::number(length));
     if (!typed)
         return;
     const int pos = TextInfo::parsePosition(*typed);

@@ -45,8 +45,8 @@ int main(int argc, char **argv)
     args.setApplicationDescription(u"Verilook — просмотр результатов тестов"_qs);
     args.addHelpOption();
     args.addVersionOption();
-    args.addOption({u"home"_qs, u"Папка программы: VeriOpt.ini, CompID.ini, ViewOpt.ini, book.ini, Save, sound."_qs,
-                    u"ПАПКА"_qs});
+    args.addOption(
+        {u"home"_qs, u"Папка программы: VeriOpt.ini, CompID.ini, ViewOpt.ini, book.ini, Save, sound."_qs, u"ПАПКА"_qs});
     args.addPositionalArgument(u"файл"_qs, u"Отчет или другой файл, который открыть при старте."_qs, u"[файл]"_qs);
     args.process(app);
 
@@ -61,9 +61,8 @@ int main(int argc, char **argv)
 
     DesktopServices desktop;
     ViewForm view(desktop.services(), ProgramStart::programFolder(args.value(u"home"_qs)));
-    view.setReportChooser([&view](const QString &startDir, int *filterIndex) {
-        return chooseReport(&view, startDir, filterIndex);
-    });
+    view.setReportChooser(
+        [&view](const QString &startDir, int *filterIndex) { return chooseReport(&view, startDir, filterIndex); });
     view.show();
     view.startUp(args.positionalArguments());
     instance.listen([&view](const QString &path) { view.openHandedFile(path); });

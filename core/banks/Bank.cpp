@@ -25,8 +25,8 @@ QString categoryName(const QString &path)
         const QString last = parts.takeLast();
         if (last.isEmpty())
             continue;
-        if (last == u"$course$" || last == u"$system$" || last == u"$module$" || last == u"$cat1$"
-            || last == u"top" || last.startsWith(u"Default for "))
+        if (last == u"$course$" || last == u"$system$" || last == u"$module$" || last == u"$cat1$" || last == u"top"
+            || last.startsWith(u"Default for "))
             return QString();
         return last;
     }

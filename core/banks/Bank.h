@@ -12,9 +12,17 @@
 
 namespace bank {
 
-enum class Format { Gift, MoodleXml };
+enum class Format {
+    Gift,
+    MoodleXml
+};
 
-enum class TextFormat { Html, Plain, Markdown, MoodleAuto };
+enum class TextFormat {
+    Html,
+    Plain,
+    Markdown,
+    MoodleAuto
+};
 
 // A picture or other file a text refers to as @@PLUGINFILE@@/path/name.
 struct File
@@ -50,20 +58,20 @@ struct Subquestion
 
 struct Question
 {
-    QString type;       // Moodle's type name: multichoice, truefalse, matching, shortanswer, essay...
+    QString type; // Moodle's type name: multichoice, truefalse, matching, shortanswer, essay...
     QString name;
-    QString category;   // the category path in force, "$course$/Физика/Оптика"
+    QString category; // the category path in force, "$course$/Физика/Оптика"
     Text text;
     double defaultGrade = 1;
-    bool single = true;   // multichoice: one answer is chosen
+    bool single = true; // multichoice: one answer is chosen
     bool useCase = false; // shortanswer: case-sensitive
     bool hidden = false;
     QList<Answer> answers;
     QList<Subquestion> subquestions;
     Text responseTemplate; // essay: the text the typing box starts with
     bool hasFeedback = false;
-    QString location;      // where it was read: "строка 12" or "<question>, строка 12"
-    QStringList problems;  // what the reader could not take (broken pictures and the like)
+    QString location; // where it was read: "строка 12" or "<question>, строка 12"
+    QStringList problems; // what the reader could not take (broken pictures and the like)
 };
 
 struct Bank

@@ -1,6 +1,3 @@
 #include "banks/BankDocument.h"
 
-QVariant BankDocument::loadResource(int, const QUrl &)
-{
-    return QVariant();
-}
+QVariant BankDocument::loadResource(int, const QUrl &) { return QVariant(); }

@@ -57,7 +57,8 @@ ExportSummary BankExport::run(const QString &testFolder, bank::Format format, co
         const QString label = u"запись "_qs + TestFolder::section(r.number) + u" «"_qs
                               + TestFolder::convertLineMarks(r.vpr).simplified().left(80) + u'»';
         if (e.skipped || !e.warnings.isEmpty())
-            summary.notes << QuestionNote{label, e.skipped ? e.reason : QString(), e.skipped ? QStringList() : e.warnings};
+            summary.notes << QuestionNote{label, e.skipped ? e.reason : QString(),
+                                          e.skipped ? QStringList() : e.warnings};
         if (!e.skipped) {
             e.question.category = category;
             bank.questions << e.question;
@@ -67,8 +68,9 @@ ExportSummary BankExport::run(const QString &testFolder, bank::Format format, co
     }
     summary.exported = int(bank.questions.size());
     if (summary.exported == 0) {
-        summary.error = summary.total == 0 ? u"В тесте нет ни одного вопроса: "_qs + testFolder
-                                           : u"В тесте нет ни одного вопроса, который можно выгрузить: "_qs + testFolder;
+        summary.error = summary.total == 0
+                            ? u"В тесте нет ни одного вопроса: "_qs + testFolder
+                            : u"В тесте нет ни одного вопроса, который можно выгрузить: "_qs + testFolder;
         return summary;
     }
     if (format == bank::Format::Gift)

@@ -8,19 +8,19 @@
 #include "banks/Bank.h"
 #include "banks/BankImport.h"
 
+#include <functional>
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <functional>
 
 struct ExportSummary
 {
-    QString error;       // nothing was exported
+    QString error; // nothing was exported
     QString description; // of the test
-    int total = 0;       // records of the test
+    int total = 0; // records of the test
     int exported = 0;
     QList<QuestionNote> notes;
-    QByteArray data;     // the bank file's bytes
+    QByteArray data; // the bank file's bytes
 
     int skippedCount() const;
     int warningCount() const;

@@ -1,7 +1,7 @@
 #include "banks/BankImport.h"
 
-#include "banks/GiftReader.h"
 #include "banks/BankText.h"
+#include "banks/GiftReader.h"
 #include "banks/ImportWriter.h"
 #include "banks/MoodleXmlReader.h"
 #include "banks/QuestionImport.h"
@@ -23,16 +23,13 @@ constexpr int kDescriptionLength = 80;
 
 struct Planned
 {
-    QString base;        // folder name before numbering
-    QString name;        // folder name
+    QString base; // folder name before numbering
+    QString name; // folder name
     QString description;
     QList<const ImportedQuestion *> questions;
 };
 
-QString cut(const QString &text, int length)
-{
-    return text.left(length).trimmed();
-}
+QString cut(const QString &text, int length) { return text.left(length).trimmed(); }
 
 // A name from the bank as one line of text: control characters (a newline, a tab, a NUL of a
 // broken file) become blanks.
@@ -174,7 +171,8 @@ ImportSummary BankImport::run(const QString &file, const QString &categoryFolder
         return summary;
     }
     if (readError) {
-        summary.error = u"Ошибка в файле "_qs + fileName + u" ("_qs + formatName(summary.format) + u"), "_qs + readError.message;
+        summary.error =
+            u"Ошибка в файле "_qs + fileName + u" ("_qs + formatName(summary.format) + u"), "_qs + readError.message;
         summary.notes.clear();
         return summary;
     }
@@ -194,8 +192,9 @@ ImportSummary BankImport::run(const QString &file, const QString &categoryFolder
         ++summary.carried;
     }
     if (summary.carried == 0) {
-        summary.error = summary.total == 0 ? u"В файле "_qs + fileName + u" нет ни одного вопроса"_qs
-                                           : u"В файле "_qs + fileName + u" нет ни одного вопроса, который можно перенести"_qs;
+        summary.error = summary.total == 0
+                            ? u"В файле "_qs + fileName + u" нет ни одного вопроса"_qs
+                            : u"В файле "_qs + fileName + u" нет ни одного вопроса, который можно перенести"_qs;
         return summary;
     }
     QList<Planned> plan;
@@ -207,8 +206,8 @@ ImportSummary BankImport::run(const QString &file, const QString &categoryFolder
         const QList<const ImportedQuestion *> &questions = groups[category];
         // The description and folder name as the editor proposes them for a new test.
         const QString description = TestCreation::cleanDescription(category.isEmpty() ? oneLine(fallback) : category);
-        QString base = TestCreation::cleanFolderName(folderName.isEmpty() ? TestCreation::proposedFolderName(description)
-                                                                           : folderName);
+        QString base = TestCreation::cleanFolderName(
+            folderName.isEmpty() ? TestCreation::proposedFolderName(description) : folderName);
         if (base.isEmpty())
             base = QStringLiteral("test");
         const int parts = int((questions.size() + kPerTest - 1) / kPerTest);
@@ -230,7 +229,8 @@ ImportSummary BankImport::run(const QString &file, const QString &categoryFolder
     for (Planned &t : plan) {
         t.name = t.base;
         if (uses[t.base.toLower()] > 1) {
-            const QString suffix = u'_' + QStringLiteral("%1").arg(++numbers[t.base.toLower()], 2, 10, QLatin1Char('0'));
+            const QString suffix =
+                u'_' + QStringLiteral("%1").arg(++numbers[t.base.toLower()], 2, 10, QLatin1Char('0'));
             t.name = cut(t.base, 40 - int(suffix.size())) + suffix;
         }
     }
@@ -276,11 +276,14 @@ ImportSummary BankImport::run(const QString &file, const QString &categoryFolder
 
     for (const Planned &t : std::as_const(plan)) {
         QString error;
-        const bool ok = ImportWriter::write(categoryPath, t.name, t.description, t.questions, [&] {
-            ++written;
-            report(kReading + int(qint64(kSteps - kReading) * written / std::max(1, summary.carried)));
-            return !cancelled();
-        }, &error);
+        const bool ok = ImportWriter::write(
+            categoryPath, t.name, t.description, t.questions,
+            [&] {
+                ++written;
+                report(kReading + int(qint64(kSteps - kReading) * written / std::max(1, summary.carried)));
+                return !cancelled();
+            },
+            &error);
         const QString folder = QDir(categoryPath).filePath(t.name);
         if (!ok) {
             // Only what this import made goes: the folders it created, whole.

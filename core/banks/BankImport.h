@@ -10,15 +10,15 @@
 
 #include "banks/Bank.h"
 
+#include <atomic>
+#include <functional>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <atomic>
-#include <functional>
 
 struct ImportedTest
 {
-    QString folder;      // full path
+    QString folder; // full path
     QString description;
     int questions = 0;
 };
@@ -26,21 +26,21 @@ struct ImportedTest
 // What happened to one question that was not carried whole.
 struct QuestionNote
 {
-    QString question;    // «name» (where)
-    QString skipped;     // the reason when the question was skipped
+    QString question; // «name» (where)
+    QString skipped; // the reason when the question was skipped
     QStringList warnings;
 };
 
 struct ImportSummary
 {
-    QString error;       // the import did not take place
+    QString error; // the import did not take place
     bank::Format format = bank::Format::Gift;
-    int total = 0;       // questions in the bank
+    int total = 0; // questions in the bank
     int carried = 0;
     QList<ImportedTest> tests;
     QList<QuestionNote> notes;
     bool createdCategory = false;
-    QString takenName;   // the test folder name that exists already, when that refused the import
+    QString takenName; // the test folder name that exists already, when that refused the import
     QString encodingNote; // how the file's encoding was guessed, when it was
     bool cancelled = false;
 

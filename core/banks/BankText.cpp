@@ -84,15 +84,9 @@ QString moodleAutoHtml(const QString &text)
 void setContent(const bank::Text &text, QTextDocument &doc, QStringList &problems)
 {
     switch (text.format) {
-    case bank::TextFormat::Html:
-        doc.setHtml(boundNesting(text.text, problems));
-        break;
-    case bank::TextFormat::Plain:
-        doc.setPlainText(text.text);
-        break;
-    case bank::TextFormat::Markdown:
-        doc.setMarkdown(text.text);
-        break;
+    case bank::TextFormat::Html: doc.setHtml(boundNesting(text.text, problems)); break;
+    case bank::TextFormat::Plain: doc.setPlainText(text.text); break;
+    case bank::TextFormat::Markdown: doc.setMarkdown(text.text); break;
     case bank::TextFormat::MoodleAuto: {
         const QString html = moodleAutoHtml(text.text);
         if (html.isEmpty())
@@ -127,27 +121,24 @@ QList<ImageFragment> imageFragments(const QTextDocument &doc)
 
 } // namespace
 
-QFont defaultFont()
-{
-    return QFont(QStringLiteral("Arial"), 12);
-}
+QFont defaultFont() { return QFont(QStringLiteral("Arial"), 12); }
 
 QString boundNesting(const QString &html, QStringList &problems)
 {
-    static const QSet<QString> empty{u"br"_qs, u"img"_qs, u"hr"_qs, u"input"_qs, u"meta"_qs, u"link"_qs, u"col"_qs,
-                                     u"area"_qs, u"base"_qs, u"wbr"_qs, u"source"_qs, u"param"_qs, u"embed"_qs,
-                                     u"track"_qs, u"basefont"_qs};
+    static const QSet<QString> empty{u"br"_qs,     u"img"_qs,   u"hr"_qs,    u"input"_qs, u"meta"_qs,
+                                     u"link"_qs,   u"col"_qs,   u"area"_qs,  u"base"_qs,  u"wbr"_qs,
+                                     u"source"_qs, u"param"_qs, u"embed"_qs, u"track"_qs, u"basefont"_qs};
     // Ended by the next of their kind, so never nested by a row of them.
-    static const QSet<QString> selfEnding{u"p"_qs, u"li"_qs, u"dt"_qs, u"dd"_qs, u"tr"_qs, u"td"_qs, u"th"_qs,
-                                          u"option"_qs, u"tbody"_qs, u"thead"_qs, u"tfoot"_qs, u"colgroup"_qs,
-                                          u"caption"_qs, u"html"_qs, u"head"_qs, u"body"_qs};
-    static const QSet<QString> tableParts{u"tr"_qs, u"td"_qs, u"th"_qs, u"tbody"_qs, u"thead"_qs, u"tfoot"_qs,
-                                          u"caption"_qs, u"colgroup"_qs, u"col"_qs};
+    static const QSet<QString> selfEnding{
+        u"p"_qs,     u"li"_qs,    u"dt"_qs,    u"dd"_qs,       u"tr"_qs,      u"td"_qs,   u"th"_qs,   u"option"_qs,
+        u"tbody"_qs, u"thead"_qs, u"tfoot"_qs, u"colgroup"_qs, u"caption"_qs, u"html"_qs, u"head"_qs, u"body"_qs};
+    static const QSet<QString> tableParts{u"tr"_qs,    u"td"_qs,      u"th"_qs,       u"tbody"_qs, u"thead"_qs,
+                                          u"tfoot"_qs, u"caption"_qs, u"colgroup"_qs, u"col"_qs};
     const QStringView in(html);
     const qsizetype n = in.size();
     QString out;
     out.reserve(n);
-    QStringList open;            // elements kept, innermost last; never more than kMaxNesting
+    QStringList open; // elements kept, innermost last; never more than kMaxNesting
     QHash<QString, int> dropped; // start tags left out, whose end tags go too
     int tables = 0, pictures = 0;
     bool deep = false, flattened = false;
@@ -271,11 +262,13 @@ void toDocument(const bank::Text &text, const QList<bank::File> &more, QTextDocu
             buffer.setData(bytes);
             QImageReader reader(&buffer);
             const QSize declared = reader.size();
-            const QImage picture = declared.isValid()
-                                           && qint64(declared.width()) * declared.height() > RtfPictureDecoder::kDefaultMaxPixels
-                                       ? QImage()
-                                       : QImage::fromData(bytes);
-            if (declared.isValid() && qint64(declared.width()) * declared.height() > RtfPictureDecoder::kDefaultMaxPixels)
+            const QImage picture =
+                declared.isValid()
+                        && qint64(declared.width()) * declared.height() > RtfPictureDecoder::kDefaultMaxPixels
+                    ? QImage()
+                    : QImage::fromData(bytes);
+            if (declared.isValid()
+                && qint64(declared.width()) * declared.height() > RtfPictureDecoder::kDefaultMaxPixels)
                 problem = u"рисунок «"_qs + src.left(200) + u"» слишком большой для тестера ("_qs
                           + QString::number(declared.width()) + u'×' + QString::number(declared.height())
                           + u" точек): он не перенесён"_qs;

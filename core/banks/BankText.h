@@ -58,7 +58,10 @@ QString plainText(const QTextDocument &doc);
 // One font and size throughout, no styles, colours, links, lists, tables or pictures, left aligned.
 bool isPlain(const QTextDocument &doc);
 
-enum class Pictures { Files, DataAddresses };
+enum class Pictures {
+    Files,
+    DataAddresses
+};
 
 // A plain document as plain text; any other as the HTML of its body. Pictures are named
 // "imageN.png" (or .jpg) with N from *counter, and become files of the text or data: addresses.

@@ -15,10 +15,7 @@ constexpr char16_t kPlaceholder = 0xFDD0;
 constexpr char16_t kPlaceholderEnd = 0xFDEF;
 const QString kEscaped = QStringLiteral("\\:#={}~\n"); // what \x stands for; "n" is a line break
 
-QChar placeholder(qsizetype index)
-{
-    return QChar(char16_t(kPlaceholder + index));
-}
+QChar placeholder(qsizetype index) { return QChar(char16_t(kPlaceholder + index)); }
 
 QString protect(QStringView s)
 {
@@ -77,8 +74,8 @@ bank::Text formatted(const QString &raw)
     const QRegularExpressionMatch m = mark.match(s);
     if (m.hasMatch()) {
         const QString f = m.captured(1);
-        text.format = f == u"html" ? bank::TextFormat::Html
-                      : f == u"plain" ? bank::TextFormat::Plain
+        text.format = f == u"html"       ? bank::TextFormat::Html
+                      : f == u"plain"    ? bank::TextFormat::Plain
                       : f == u"markdown" ? bank::TextFormat::Markdown
                                          : bank::TextFormat::MoodleAuto;
         s = s.mid(m.capturedLength()).trimmed();
@@ -104,7 +101,7 @@ struct Part
 {
     QString text;
     int offset = 0; // of the text's first character in the block
-    QChar marker;   // the character that started it; null for the text before the first one
+    QChar marker; // the character that started it; null for the text before the first one
 };
 
 QList<Part> split(const QString &s, int offset, QStringView markers)
@@ -200,14 +197,10 @@ QString GiftReader::decode(const QByteArray &bytes)
     const Decision d = detectEncoding(bytes);
     const QByteArrayView view = QByteArrayView(bytes).sliced(d.bom);
     switch (d.encoding) {
-    case Encoding::Utf8:
-        return QString::fromUtf8(view);
-    case Encoding::Utf16Le:
-        return QStringDecoder(QStringDecoder::Utf16LE).decode(view);
-    case Encoding::Utf16Be:
-        return QStringDecoder(QStringDecoder::Utf16BE).decode(view);
-    case Encoding::Cp1251:
-        return cp1251::decode(view);
+    case Encoding::Utf8: return QString::fromUtf8(view);
+    case Encoding::Utf16Le: return QStringDecoder(QStringDecoder::Utf16LE).decode(view);
+    case Encoding::Utf16Be: return QStringDecoder(QStringDecoder::Utf16BE).decode(view);
+    case Encoding::Cp1251: return cp1251::decode(view);
     }
     return QString();
 }

@@ -20,17 +20,22 @@
 
 #include "banks/Bank.h"
 
-#include <QByteArray>
 #include <functional>
+#include <QByteArray>
 
 class GiftReader
 {
 public:
-    enum class Encoding { Utf8, Utf16Le, Utf16Be, Cp1251 };
+    enum class Encoding {
+        Utf8,
+        Utf16Le,
+        Utf16Be,
+        Cp1251
+    };
     struct Decision
     {
         Encoding encoding = Encoding::Utf8;
-        int bom = 0;  // bytes of the byte order mark
+        int bom = 0; // bytes of the byte order mark
         QString note; // said to the reader when the encoding was guessed or bytes were replaced
     };
     static Decision detectEncoding(QByteArrayView bytes);

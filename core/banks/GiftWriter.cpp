@@ -17,18 +17,14 @@ QString text(const bank::Text &t)
     if (t.format == bank::TextFormat::Plain) {
         const QString s = GiftWriter::escape(t.text);
         const QString start = t.text.trimmed();
-        const bool marked = t.text.contains(u'<') || t.text.contains(u'&') || start.startsWith(u'[')
-                            || start.startsWith(u'%');
+        const bool marked =
+            t.text.contains(u'<') || t.text.contains(u'&') || start.startsWith(u'[') || start.startsWith(u'%');
         return marked ? u"[plain]"_qs + s : s;
     }
     return u"[html]"_qs + GiftWriter::escape(t.text);
 }
 
-
-QString feedback(const bank::Answer &a)
-{
-    return a.feedback.isEmpty() ? QString() : u" #"_qs + text(a.feedback);
-}
+QString feedback(const bank::Answer &a) { return a.feedback.isEmpty() ? QString() : u" #"_qs + text(a.feedback); }
 
 // An answer (a choice, a check word, a matching pair's text) must not hold "->", which readers
 // take for a matching pair whatever the other answers are, and GIFT has no escape for it: such
@@ -37,8 +33,8 @@ QString answerText(const bank::Text &t)
 {
     if (t.format == bank::TextFormat::Plain && !t.text.contains(QStringLiteral("->")))
         return text(t);
-    QString html = t.format == bank::TextFormat::Plain ? t.text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"))
-                                                        : t.text;
+    QString html =
+        t.format == bank::TextFormat::Plain ? t.text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")) : t.text;
     return u"[html]"_qs + GiftWriter::escape(html.replace(QStringLiteral("->"), QStringLiteral("-&gt;")));
 }
 
@@ -81,17 +77,19 @@ QString GiftWriter::escape(const QString &text)
     out.reserve(text.size() + 16);
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case u'\\': case u'~': case u'=': case u'#': case u'{': case u'}': case u':':
+        case u'\\':
+        case u'~':
+        case u'=':
+        case u'#':
+        case u'{':
+        case u'}':
+        case u':':
             out += u'\\';
             out += c;
             break;
-        case u'\n':
-            out += QStringLiteral("\\n");
-            break;
-        case u'\r':
-            break;
-        default:
-            out += c;
+        case u'\n': out += QStringLiteral("\\n"); break;
+        case u'\r': break;
+        default: out += c;
         }
     }
     return out;

@@ -116,8 +116,9 @@ bool ImportWriter::write(const QString &categoryFolder, const QString &folderNam
     const TestCreation::Result created = TestCreation::createTest(categoryFolder, description, folderName);
     const QString folder = QDir(categoryFolder).filePath(folderName);
     if (!created.ok) {
-        *error = created.message.isEmpty() ? u"Не удалось записать файл "_qs + TestFolder::filePath(folder, TestFolder::kTestIni)
-                                           : QString(created.message).replace(u"\r\n"_qs, u"\n"_qs);
+        *error = created.message.isEmpty()
+                     ? u"Не удалось записать файл "_qs + TestFolder::filePath(folder, TestFolder::kTestIni)
+                     : QString(created.message).replace(u"\r\n"_qs, u"\n"_qs);
         return false;
     }
     IniFile testIni(TestFolder::filePath(folder, TestFolder::kTestIni));
@@ -154,7 +155,8 @@ bool ImportWriter::write(const QString &categoryFolder, const QString &folderNam
     syncToDisk(folder);
     QString saveError;
     const QByteArray testBytes = testIni.toBytes() + "\r\n" + cp1251::encode(records.text());
-    if ((!lists.isEmpty() && !save(TestFolder::filePath(folder, TestFolder::kAppIni), cp1251::encode(lists.text()), &saveError))
+    if ((!lists.isEmpty()
+         && !save(TestFolder::filePath(folder, TestFolder::kAppIni), cp1251::encode(lists.text()), &saveError))
         || (!tables.isEmpty()
             && !save(TestFolder::filePath(folder, TestFolder::kPointsIni), cp1251::encode(tables.text()), &saveError))
         || !save(TestFolder::filePath(folder, TestFolder::kTestIni), testBytes, &saveError)) {

@@ -11,9 +11,9 @@
 
 #include "banks/QuestionImport.h"
 
+#include <functional>
 #include <QList>
 #include <QString>
-#include <functional>
 
 class ImportWriter
 {

@@ -53,12 +53,9 @@ QString elementAtError(const QByteArray &bytes)
 QString xmlErrorText(QXmlStreamReader::Error error)
 {
     switch (error) {
-    case QXmlStreamReader::PrematureEndOfDocumentError:
-        return u"файл обрывается, не все элементы закрыты"_qs;
-    case QXmlStreamReader::NotWellFormedError:
-        return u"разметка XML нарушена"_qs;
-    default:
-        return u"ошибка XML"_qs;
+    case QXmlStreamReader::PrematureEndOfDocumentError: return u"файл обрывается, не все элементы закрыты"_qs;
+    case QXmlStreamReader::NotWellFormedError: return u"разметка XML нарушена"_qs;
+    default: return u"ошибка XML"_qs;
     }
 }
 

@@ -12,9 +12,9 @@
 
 #include "banks/Bank.h"
 
+#include <functional>
 #include <QByteArray>
 #include <QXmlStreamReader>
-#include <functional>
 
 class MoodleXmlReader
 {

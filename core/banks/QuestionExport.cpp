@@ -3,9 +3,9 @@
 #include "banks/BankText.h"
 #include "clock/Clock.h"
 #include "files/IniFile.h"
+#include "RtfReader.h"
 #include "run/Judge.h"
 #include "run/QuestionSetup.h"
-#include "RtfReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,9 +20,13 @@ class Mapper
 public:
     Mapper(const QString &folder, const QuestionRecord &record, bank::Format format, int *counter,
            ExportedQuestion &out)
-        : m_folder(folder), m_r(record), m_format(format), m_counter(counter), m_out(out), m_q(out.question)
-    {
-    }
+        : m_folder(folder)
+        , m_r(record)
+        , m_format(format)
+        , m_counter(counter)
+        , m_out(out)
+        , m_q(out.question)
+    { }
 
     void run(const IniFile &pointsIni);
 
@@ -34,7 +38,10 @@ private:
     }
     // The text of the RTF file as the bank holds it; *empty tells that it has nothing in it.
     bank::Text text(const QString &path, const QString &part, bool *empty = nullptr);
-    bank::Text answer(int k, bool *empty = nullptr) { return text(TestFolder::answerTextPath(m_folder, m_r.number, k), u"ответ "_qs + QString::number(k), empty); }
+    bank::Text answer(int k, bool *empty = nullptr)
+    {
+        return text(TestFolder::answerTextPath(m_folder, m_r.number, k), u"ответ "_qs + QString::number(k), empty);
+    }
 
     // Answer k's description, for the report's analysis, as the answer's feedback.
     bank::Text feedback(int k, const bank::Text &answer);
@@ -63,7 +70,8 @@ bank::Text Mapper::text(const QString &path, const QString &part, bool *empty)
         RtfReader reader(options);
         const RtfError error = reader.read(file.readAll(), &doc);
         if (error != RtfError::None)
-            warn(part + u": файл "_qs + QFileInfo(path).fileName() + u" прочитан не весь ("_qs + rtfErrorText(error) + u')');
+            warn(part + u": файл "_qs + QFileInfo(path).fileName() + u" прочитан не весь ("_qs + rtfErrorText(error)
+                 + u')');
     }
     if (empty) {
         bool pictures = false;
@@ -71,9 +79,8 @@ bank::Text Mapper::text(const QString &path, const QString &part, bool *empty)
             pictures = pictures || f.isImageFormat();
         *empty = !pictures && BankText::plainText(doc).trimmed().isEmpty();
     }
-    return BankText::fromDocument(doc, m_format == bank::Format::Gift ? BankText::Pictures::DataAddresses
-                                                                       : BankText::Pictures::Files,
-                                  m_counter);
+    return BankText::fromDocument(
+        doc, m_format == bank::Format::Gift ? BankText::Pictures::DataAddresses : BankText::Pictures::Files, m_counter);
 }
 
 void Mapper::run(const IniFile &pointsIni)
@@ -118,8 +125,9 @@ bank::Text Mapper::feedback(int k, const bank::Text &answer)
     if (d.isEmpty() || d == u"-" || d == u"<НЕТ ОПИСАНИЯ>")
         return {};
     // A description that only repeats the answer is what the import makes anyway.
-    const QString plain = answer.format == bank::TextFormat::Plain ? answer.text
-                                                                   : QTextDocumentFragment::fromHtml(answer.text).toPlainText();
+    const QString plain = answer.format == bank::TextFormat::Plain
+                              ? answer.text
+                              : QTextDocumentFragment::fromHtml(answer.text).toPlainText();
     if (d.simplified() == plain.simplified())
         return {};
     return bank::Text{d, bank::TextFormat::Plain, {}};
@@ -185,7 +193,8 @@ void Mapper::matching()
     // Lines no answer is matched with stay in the bank as answers without a question.
     for (int i = 0; i < lines.size(); ++i) {
         if (!used[i] && !lines[i].trimmed().isEmpty())
-            m_q.subquestions << bank::Subquestion{bank::Text{QString(), bank::TextFormat::Plain, {}}, lines[i].trimmed()};
+            m_q.subquestions << bank::Subquestion{bank::Text{QString(), bank::TextFormat::Plain, {}},
+                                                  lines[i].trimmed()};
     }
     if (list.orig)
         warn(u"требование выбирать разные строки списка («Проверять на совпадение») не переносится"_qs);

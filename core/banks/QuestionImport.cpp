@@ -4,11 +4,11 @@
 #include "banks/BankText.h"
 #include "RtfWriter.h"
 
+#include <cmath>
 #include <QCollator>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextFormat>
-#include <cmath>
 
 namespace {
 
@@ -21,10 +21,7 @@ constexpr double kFull = 99.9999; // a fraction this high is a fully right answe
 
 const QString kNoDescription = QStringLiteral("<НЕТ ОПИСАНИЯ>");
 
-QString percent(double f)
-{
-    return QString::number(f, 'g', 6) + u'%';
-}
+QString percent(double f) { return QString::number(f, 'g', 6) + u'%'; }
 
 QString shortText(const QString &s, int n = 60)
 {
@@ -36,9 +33,11 @@ class Mapper
 {
 public:
     Mapper(const bank::Question &q, ImportedQuestion &out, BankText::PictureBudget *budget)
-        : m_q(q), m_out(out), m_r(out.record), m_budget(budget)
-    {
-    }
+        : m_q(q)
+        , m_out(out)
+        , m_r(out.record)
+        , m_budget(budget)
+    { }
 
     void run();
 
@@ -116,9 +115,9 @@ void Mapper::run()
     }
 
     static const QStringList notCarried{
-        u"description"_qs, u"cloze"_qs, u"multianswer"_qs, u"calculated"_qs, u"calculatedsimple"_qs,
-        u"calculatedmulti"_qs, u"ddwtos"_qs, u"ddimageortext"_qs, u"ddmarker"_qs, u"gapselect"_qs,
-        u"ordering"_qs, u"randomsamatch"_qs, u"random"_qs};
+        u"description"_qs,     u"cloze"_qs,         u"multianswer"_qs,   u"calculated"_qs, u"calculatedsimple"_qs,
+        u"calculatedmulti"_qs, u"ddwtos"_qs,        u"ddimageortext"_qs, u"ddmarker"_qs,   u"gapselect"_qs,
+        u"ordering"_qs,        u"randomsamatch"_qs, u"random"_qs};
     const QString &type = m_q.type;
     if (type == u"description") {
         skip(u"это описание, а не вопрос: в нём нет ответов"_qs);
@@ -417,8 +416,9 @@ void Mapper::matching()
     for (const bank::Subquestion &s : m_q.subquestions)
         withText += !s.text.isEmpty() || !s.text.files.isEmpty() ? 1 : 0;
     if (withText > kMaxAnswers)
-        warn(u"пар "_qs + QString::number(withText) + u", а в вопросе их не больше 8: перенесены первые 8, "
-             "ответы остальных остались в списке"_qs);
+        warn(u"пар "_qs + QString::number(withText)
+             + u", а в вопросе их не больше 8: перенесены первые 8, "
+               "ответы остальных остались в списке"_qs);
 
     auto line = [this](const QString &answer) {
         if (answer.size() > kLineLength)
@@ -497,8 +497,9 @@ void Mapper::words()
         return;
     }
     if (accepted.size() > kMaxLines) {
-        warn(u"верных ответов "_qs + QString::number(accepted.size()) + u", проверочных слов не больше 16: "
-             "перенесены первые 16"_qs);
+        warn(u"верных ответов "_qs + QString::number(accepted.size())
+             + u", проверочных слов не больше 16: "
+               "перенесены первые 16"_qs);
         accepted = accepted.mid(0, kMaxLines);
     }
     m_r.flg = QStringLiteral("Z");

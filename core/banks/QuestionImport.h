@@ -12,22 +12,22 @@
 #include "banks/Bank.h"
 #include "files/TestFolder.h"
 
+#include <array>
 #include <QByteArray>
 #include <QStringList>
-#include <array>
 
 struct ImportedQuestion
 {
-    QString title;    // for messages: the name, else the beginning of the text
+    QString title; // for messages: the name, else the beginning of the text
     QString location; // where it stands in the bank
     bool skipped = false;
-    QString reason;   // why it was skipped
+    QString reason; // why it was skipped
     QStringList warnings;
 
-    QuestionRecord record;      // every key but the number, which the test writer gives
-    bool hasChoices = false;    // S and Z: the list goes into app.ini
+    QuestionRecord record; // every key but the number, which the test writer gives
+    bool hasChoices = false; // S and Z: the list goes into app.ini
     ChoiceList choices;
-    bool hasPoints = false;     // R with BLS -1: the table goes into Ballstab.ini
+    bool hasPoints = false; // R with BLS -1: the table goes into Ballstab.ini
     PointsTable points;
     std::array<QByteArray, 9> rtf; // 0 the question, 1..8 the answers; empty: no file
 };

@@ -15,18 +15,11 @@ int draw(std::mt19937 &engine, int n)
 
 SystemClock::SystemClock()
     : m_engine(static_cast<std::mt19937::result_type>(QDateTime::currentMSecsSinceEpoch()))
-{
-}
+{ }
 
-QDateTime SystemClock::now() const
-{
-    return QDateTime::currentDateTime();
-}
+QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
 
-int SystemClock::random(int n)
-{
-    return draw(m_engine, n);
-}
+int SystemClock::random(int n) { return draw(m_engine, n); }
 
 std::unique_ptr<Ticker> SystemClock::makeTicker(int intervalMs, QObject *parent)
 {
@@ -35,8 +28,7 @@ std::unique_ptr<Ticker> SystemClock::makeTicker(int intervalMs, QObject *parent)
 
 FixedClock::FixedClock(const QDateTime &start)
     : m_now(start)
-{
-}
+{ }
 
 FixedClock::~FixedClock() = default;
 
@@ -58,10 +50,7 @@ std::unique_ptr<Ticker> FixedClock::makeTicker(int intervalMs, QObject *parent)
     return ticker;
 }
 
-void FixedClock::queueRandom(std::initializer_list<int> values)
-{
-    m_queued.append(QList<int>(values));
-}
+void FixedClock::queueRandom(std::initializer_list<int> values) { m_queued.append(QList<int>(values)); }
 
 void FixedClock::advance(int seconds)
 {

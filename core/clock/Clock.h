@@ -1,10 +1,10 @@
 #pragma once
 // @short The current date and time, the random generator and the tickers, injected into windows.
 
+#include <memory>
 #include <QDateTime>
 #include <QList>
 #include <QPointer>
-#include <memory>
 #include <random>
 
 class Ticker;

@@ -9,7 +9,7 @@ namespace Shuffle {
 
 // Exchanges every position in turn, from the first to the last, with a position drawn from the
 // whole list. A list of fewer than two entries stays as it is.
-template <typename List>
+template<typename List>
 void apply(List &list, Clock &clock)
 {
     const int n = int(list.size());

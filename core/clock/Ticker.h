@@ -42,8 +42,14 @@ class ManualTicker : public Ticker
     Q_OBJECT
 public:
     explicit ManualTicker(int intervalMs, QObject *parent = nullptr)
-        : Ticker(parent), m_interval(intervalMs) {}
-    void start() override { m_active = true; m_pending = 0; }
+        : Ticker(parent)
+        , m_interval(intervalMs)
+    { }
+    void start() override
+    {
+        m_active = true;
+        m_pending = 0;
+    }
     void stop() override { m_active = false; }
     bool isActive() const override { return m_active; }
     int interval() const override { return m_interval; }

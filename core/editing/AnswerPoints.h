@@ -3,8 +3,8 @@
 
 #include "files/TestFolder.h"
 
-#include <QString>
 #include <array>
+#include <QString>
 
 // A radio-button record whose points value is -1 takes its points from Ballstab.ini: eight
 // values 0..100, one per answer; the answer with the single greatest value is the correct one.

@@ -7,14 +7,12 @@ namespace ChoiceListEdit {
 Texts texts(bool checkWords)
 {
     if (checkWords)
-        return {u"Составить список проверочных слов (от 1 до 16 строк)"_qs,
-                u"Чувствительность к регистру"_qs,
+        return {u"Составить список проверочных слов (от 1 до 16 строк)"_qs, u"Чувствительность к регистру"_qs,
                 u"Если снят (рекоменд.) - введенное тестируемым слово \"ель\" при проверочном слове \"Ель\" будет "
                 u"считаться правильным.\r\nУстановлен - ожидается именно ввод \"Ель\" (в результаты выводится надпись "
                 u"<чувствительность к регистру>)"_qs,
                 u"Сохранить список проверочных строк?"_qs, 1};
-    return {u"Составить список соответствий (от 2 до 16 строк)"_qs,
-            u"Проверять на совпадение"_qs,
+    return {u"Составить список соответствий (от 2 до 16 строк)"_qs, u"Проверять на совпадение"_qs,
             u"Если установлен - при прохождении теста будет проверка, чтобы все\r\nвыбранные ответы из списка были "
             u"разными (проверка по номерам списка)"_qs,
             u"Сохранить список соответствий?\r\nПустые строки будут удалены! Проверьте ВСЕ соответствия после "
@@ -22,10 +20,7 @@ Texts texts(bool checkWords)
             2};
 }
 
-QString cleanEntry(const QString &entry)
-{
-    return entry.trimmed().left(kLineMax).trimmed();
-}
+QString cleanEntry(const QString &entry) { return entry.trimmed().left(kLineMax).trimmed(); }
 
 QString replaceRefusal(const QStringList &lines, int selected, const QString &entry)
 {
@@ -47,10 +42,7 @@ void deleteLine(QStringList &lines, int index)
     lines.append(QString());
 }
 
-QString importPrompt(int current)
-{
-    return u"от 1 до 99, кроме "_qs + QString::number(current);
-}
+QString importPrompt(int current) { return u"от 1 до 99, кроме "_qs + QString::number(current); }
 
 int importNumber(const QString &entry, int current)
 {

@@ -4,9 +4,9 @@
 #include "files/IniFile.h"
 #include "files/TestFolder.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
-#include <algorithm>
 
 namespace EditorCatalogue {
 

@@ -12,8 +12,8 @@ namespace EditorCatalogue {
 struct Row
 {
     QString category;
-    QString folder;      // " " for a category row
-    int number = 0;      // 0: not a test
+    QString folder; // " " for a category row
+    int number = 0; // 0: not a test
     QString description; // DESC, or the read-error text when it is missing or empty
 
     bool isCategory() const { return folder == u" "; }

@@ -11,7 +11,7 @@
 
 struct FontAttributes
 {
-    QFont font;                 // face, size, bold, italic, underline
+    QFont font; // face, size, bold, italic, underline
     QColor color = Qt::black;
 
     // Takes the attributes of a character format (the selection's); a format without a size or

@@ -7,13 +7,13 @@
 
 namespace PartImport {
 
-bool load(const QString &folder, const QVector<RecordRows::Row> &rows, const QString &testDescription,
-          int record, int part, Source *source, QString *error)
+bool load(const QString &folder, const QVector<RecordRows::Row> &rows, const QString &testDescription, int record,
+          int part, Source *source, QString *error)
 {
     record = std::clamp(record, 1, 99);
     part = std::clamp(part, 0, 8);
-    const QString file = part == 0 ? TestFolder::questionTextPath(folder, record)
-                                   : TestFolder::answerTextPath(folder, record, part);
+    const QString file =
+        part == 0 ? TestFolder::questionTextPath(folder, record) : TestFolder::answerTextPath(folder, record, part);
     if (!QFileInfo(file).isFile()) {
         if (error)
             *error = u"Не найден файл RTF с заданными установками."_qs;
@@ -41,9 +41,6 @@ int height(const QString &field)
     return IniFile::parseInt(field, &value) ? value : 40;
 }
 
-bool crossesKinds(int sourcePart, int targetPart)
-{
-    return (sourcePart == 0) != (targetPart == 0);
-}
+bool crossesKinds(int sourcePart, int targetPart) { return (sourcePart == 0) != (targetPart == 0); }
 
 } // namespace PartImport

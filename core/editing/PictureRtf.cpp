@@ -20,12 +20,10 @@ QString dialogFilter()
             m << u"*."_qs + QString::fromLatin1(e) << u"*."_qs + QString::fromLatin1(e).toUpper();
         return m.join(u' ');
     };
-    return u"All ("_qs + masks({"jpg", "jpeg", "bmp", "ico", "emf", "wmf", "png"}) + u");;"_qs
-        + u"JPEG Image File ("_qs + masks({"jpg", "jpeg"}) + u");;"_qs
-        + u"Bitmaps ("_qs + masks({"bmp"}) + u");;"_qs
-        + u"Icons ("_qs + masks({"ico"}) + u");;"_qs
-        + u"Enhanced Metafiles ("_qs + masks({"emf", "wmf"}) + u");;"_qs
-        + u"Portable Network Graphic ("_qs + masks({"png"}) + u")"_qs;
+    return u"All ("_qs + masks({"jpg", "jpeg", "bmp", "ico", "emf", "wmf", "png"}) + u");;"_qs + u"JPEG Image File ("_qs
+           + masks({"jpg", "jpeg"}) + u");;"_qs + u"Bitmaps ("_qs + masks({"bmp"}) + u");;"_qs + u"Icons ("_qs
+           + masks({"ico"}) + u");;"_qs + u"Enhanced Metafiles ("_qs + masks({"emf", "wmf"}) + u");;"_qs
+           + u"Portable Network Graphic ("_qs + masks({"png"}) + u")"_qs;
 }
 
 Kind kindOf(const QString &path)
@@ -120,12 +118,12 @@ QByteArray dib(const QImage &source)
     const qsizetype row = (qsizetype(w) * 3 + 3) & ~qsizetype(3);
     QByteArray out(40 + row * h, '\0');
     uchar *p = reinterpret_cast<uchar *>(out.data());
-    qToLittleEndian<quint32>(40, p);      // biSize
-    qToLittleEndian<qint32>(w, p + 4);    // biWidth
-    qToLittleEndian<qint32>(h, p + 8);    // biHeight: rows bottom-up
-    qToLittleEndian<quint16>(1, p + 12);  // biPlanes
+    qToLittleEndian<quint32>(40, p); // biSize
+    qToLittleEndian<qint32>(w, p + 4); // biWidth
+    qToLittleEndian<qint32>(h, p + 8); // biHeight: rows bottom-up
+    qToLittleEndian<quint16>(1, p + 12); // biPlanes
     qToLittleEndian<quint16>(24, p + 14); // biBitCount
-    qToLittleEndian<quint32>(0, p + 16);  // biCompression: BI_RGB
+    qToLittleEndian<quint32>(0, p + 16); // biCompression: BI_RGB
     qToLittleEndian<quint32>(quint32(row * h), p + 20);
     for (int y = 0; y < h; ++y)
         memcpy(p + 40 + qsizetype(h - 1 - y) * row, image.constScanLine(y), size_t(w) * 3);
@@ -154,15 +152,11 @@ QByteArray fragment(const QByteArray &dib)
 QString statusMessage(Status status, const QString &path)
 {
     switch (status) {
-    case Status::Unreadable:
-        return u"Не удалось прочитать рисунок:\r\n"_qs + path;
-    case Status::TooLarge:
-        return u"Рисунок слишком большой для вставки (более 32 млн точек):\r\n"_qs + path;
-    case Status::NoBitmap:
-        return u"Метафайл без растрового рисунка не может быть вставлен:\r\n"_qs + path;
+    case Status::Unreadable: return u"Не удалось прочитать рисунок:\r\n"_qs + path;
+    case Status::TooLarge: return u"Рисунок слишком большой для вставки (более 32 млн точек):\r\n"_qs + path;
+    case Status::NoBitmap: return u"Метафайл без растрового рисунка не может быть вставлен:\r\n"_qs + path;
     case Status::Ok:
-    case Status::Unknown:
-        break;
+    case Status::Unknown: break;
     }
     return QString();
 }

@@ -14,11 +14,24 @@ namespace PictureRtf {
 // The picture open dialog's filter: every kind the editors take, then each kind alone.
 QString dialogFilter();
 
-enum class Kind { Unknown, Bitmap, Jpeg, Icon, Metafile, Png };
+enum class Kind {
+    Unknown,
+    Bitmap,
+    Jpeg,
+    Icon,
+    Metafile,
+    Png
+};
 // By the file name's extension, in any letter case: .bmp; .jpg .jpe .jpeg; .ico; .wmf .emf; .png.
 Kind kindOf(const QString &path);
 
-enum class Status { Ok, Unknown, Unreadable, TooLarge, NoBitmap };
+enum class Status {
+    Ok,
+    Unknown,
+    Unreadable,
+    TooLarge,
+    NoBitmap
+};
 struct Loaded
 {
     Status status = Status::Unknown;

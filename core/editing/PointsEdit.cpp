@@ -6,10 +6,7 @@
 
 namespace PointsEdit {
 
-int normalMode(int mode)
-{
-    return mode < 0 || mode > 2 ? 0 : mode;
-}
+int normalMode(int mode) { return mode < 0 || mode > 2 ? 0 : mode; }
 
 QString modeCaption(int mode)
 {
@@ -20,10 +17,7 @@ QString modeCaption(int mode)
     }
 }
 
-int boundMax(int i)
-{
-    return kMaxSum - 4 + i;
-}
+int boundMax(int i) { return kMaxSum - 4 + i; }
 
 bool isSum(std::array<int, 4> &bounds)
 {

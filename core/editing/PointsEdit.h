@@ -3,8 +3,8 @@
 
 #include "files/TestFolder.h"
 
-#include <QString>
 #include <optional>
+#include <QString>
 
 // The test's points mode (BALLS of test.ini) is 0 no points, 1 a grade by percentage, 2 a sum
 // of points in five bands. The five result texts DS1..DS5 and the four upper bounds BL1..BL4 of
@@ -42,7 +42,11 @@ std::optional<Preview> preview(int mode, const ResultTexts &texts);
 // and the values read when it opened. Refused and NoChanges come with their message.
 struct Verdict
 {
-    enum Kind { Refused, NoChanges, Ask } kind = Ask;
+    enum Kind {
+        Refused,
+        NoChanges,
+        Ask
+    } kind = Ask;
     QString message;
 };
 Verdict check(int mode, int testMode, ResultTexts &texts, const ResultTexts &stored);

@@ -58,10 +58,7 @@ QString questionHint(int current, int stored)
            + QString::number(stored);
 }
 
-QString splitterText(int current)
-{
-    return u"Текущая высота вопроса = "_qs + QString::number(current);
-}
+QString splitterText(int current) { return u"Текущая высота вопроса = "_qs + QString::number(current); }
 
 QString descriptionCaption(int part)
 {

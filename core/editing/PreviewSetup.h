@@ -4,9 +4,9 @@
 #include "files/TestFolder.h"
 #include "run/QuestionSetup.h"
 
+#include <array>
 #include <QString>
 #include <QStringList>
-#include <array>
 
 // The preview lays the record out with the tester's own rules (QuestionState::layout, the same
 // question window panel), from the editor's unsaved working state: nothing is checked, the
@@ -14,16 +14,16 @@
 // the end included.
 struct PreviewInput
 {
-    int number = 1;                       // record number 1..99
-    int points = 0;                       // the points spin edit
-    AnswerKind kind = AnswerKind::F;      // the editor panel's answer kind
-    int count = 4;                        // answers shown, 1..8 (1 for the typed kinds)
+    int number = 1; // record number 1..99
+    int points = 0; // the points spin edit
+    AnswerKind kind = AnswerKind::F; // the editor panel's answer kind
+    int count = 4; // answers shown, 1..8 (1 for the typed kinds)
     std::array<int, 9> heights{160, 40, 40, 40, 40, 40, 40, 40, 40}; // as stored, HEI0..HEI8
-    QStringList lines = QStringList(16);  // the matching list
-    std::array<QString, 9> descriptions;  // of the question (0) and the answers, as the row holds them
-    std::array<bool, 8> checked{};        // F: the correct-answer boxes
-    int radio = 0;                        // R: the answer whose radio button is on, 0 for none
-    bool dopinf = false;                  // the test's additional-information flag
+    QStringList lines = QStringList(16); // the matching list
+    std::array<QString, 9> descriptions; // of the question (0) and the answers, as the row holds them
+    std::array<bool, 8> checked{}; // F: the correct-answer boxes
+    int radio = 0; // R: the answer whose radio button is on, 0 for none
+    bool dopinf = false; // the test's additional-information flag
 };
 
 namespace PreviewSetup {

@@ -13,10 +13,7 @@
 
 namespace QuickInput {
 
-int Choice::ticked() const
-{
-    return static_cast<int>(std::count(answers.begin(), answers.end(), true));
-}
+int Choice::ticked() const { return static_cast<int>(std::count(answers.begin(), answers.end(), true)); }
 
 int lineCount(const QTextDocument &text)
 {
@@ -114,7 +111,8 @@ QByteArray dropLastPar(QByteArray rtf)
         const qsizetype end = l.endsWith('\r') ? l.size() - 1 : l.size();
         if (end < 4)
             continue; // (a negative start would search from the end)
-        for (qsizetype at = l.lastIndexOf("\\par", end - 4); at >= 0; at = at > 0 ? l.lastIndexOf("\\par", at - 1) : -1) {
+        for (qsizetype at = l.lastIndexOf("\\par", end - 4); at >= 0;
+             at = at > 0 ? l.lastIndexOf("\\par", at - 1) : -1) {
             if (at + 4 != end && l[at + 4] != '\\')
                 continue;
             l.remove(at, 4);

@@ -1,11 +1,11 @@
 #pragma once
 // @short Quick input: one text, one line per ticked answer, written to the answers of a record.
 
+#include <array>
+#include <memory>
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <array>
-#include <memory>
 
 class QTextDocument;
 
@@ -17,10 +17,10 @@ namespace QuickInput {
 struct Choice
 {
     std::array<bool, 8> answers{}; // cbOt1..cbOt8
-    bool heights = true;           // "Высоту"
-    bool descriptions = true;      // "Описание"
-    bool texts = true;             // "Текст RTF"
-    int height = 40;               // seHei, 12..300
+    bool heights = true; // "Высоту"
+    bool descriptions = true; // "Описание"
+    bool texts = true; // "Текст RTF"
+    int height = 40; // seHei, 12..300
 
     int ticked() const;
     bool changesLines() const { return descriptions || texts; }
@@ -55,15 +55,15 @@ QByteArray dropLastPar(QByteArray rtf);
 // What was written for one answer.
 struct Written
 {
-    int answer = 0;      // 1..8
+    int answer = 0; // 1..8
     QString description; // written as OTVk when the choice changes descriptions
-    int height = 0;      // written as HEIk when above 0
+    int height = 0; // written as HEIk when above 0
 };
 
 struct Result
 {
     bool ok = true;
-    QString error;         // the write that failed; the answers before it stay written
+    QString error; // the write that failed; the answers before it stay written
     QList<Written> written;
 };
 

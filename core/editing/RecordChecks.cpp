@@ -4,10 +4,7 @@ namespace RecordChecks {
 
 namespace {
 
-bool isLineIndex(QChar c)
-{
-    return c.unicode() >= u'0' && c.unicode() <= u'?';
-}
+bool isLineIndex(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'?'; }
 
 } // namespace
 
@@ -39,7 +36,7 @@ QString matchingHint(const QString &sootv)
         for (int k = 1; k <= 8; ++k) {
             const QChar c = sootv[k - 1];
             text += u"\r\n"_qs + QString::number(k) + u"  ->  "_qs
-                  + (c == u'N' ? u"Не установлено"_qs : QString::number(c.unicode() - 48 + 1));
+                    + (c == u'N' ? u"Не установлено"_qs : QString::number(c.unicode() - 48 + 1));
         }
     } else {
         text = u"\r\nНет соответствий"_qs;
@@ -74,7 +71,7 @@ bool matchingDistinct(const QString &sootv, int count)
 QString matchingHintMessage(const QString &hint)
 {
     return u"Надпись \"Число ответов\":\r\n"_qs
-         + (hint.isEmpty() ? u"<Подсказка только для типа \"Соответствия\">"_qs : hint);
+           + (hint.isEmpty() ? u"<Подсказка только для типа \"Соответствия\">"_qs : hint);
 }
 
 int singleMaximum(const std::array<int, 8> &points)
@@ -131,7 +128,8 @@ Checked check(Panel &p, RecordState &rec, const Context &ctx, const Ask &ask)
             if (best == 0)
                 return refuse(u"Ошибка! Для баллов каждого ответа - ОДНО число должно быть максимальным"_qs);
             if (!p.checked[best - 1])
-                return refuse(u"Ошибка! Для баллов каждого ответа - правильный ответ номер "_qs + QString::number(best));
+                return refuse(u"Ошибка! Для баллов каждого ответа - правильный ответ номер "_qs
+                              + QString::number(best));
         }
         if (p.kind == AnswerKind::V && p.points != 0)
             p.points = 0;

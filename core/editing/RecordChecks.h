@@ -4,10 +4,10 @@
 #include "editing/RecordState.h"
 #include "files/TestFolder.h"
 
-#include <QString>
 #include <array>
 #include <functional>
 #include <optional>
+#include <QString>
 
 namespace RecordChecks {
 
@@ -49,11 +49,11 @@ struct Panel
 // What the checks need besides the panel.
 struct Context
 {
-    QString testFile;     // the open test.ini, empty when none
-    QString testFolder;   // its folder
-    QString description;  // the test's description field
-    int record = 0;       // current record number
-    int pointsMode = 0;   // BALLS of the test
+    QString testFile; // the open test.ini, empty when none
+    QString testFolder; // its folder
+    QString description; // the test's description field
+    int record = 0; // current record number
+    int pointsMode = 0; // BALLS of the test
 };
 
 // The answers of the save's questions: "Внимание! Баллы ... Продолжить?" (No ends the save) and

@@ -20,8 +20,8 @@ struct Deleted
 {
     bool ok = false;
     int deleted = 0; // RTF files of the record deleted
-    int found = 0;   // RTF files of the record found (a file that would not go counts here only)
-    QString error;   // why test.ini or app.ini could not be written
+    int found = 0; // RTF files of the record found (a file that would not go counts here only)
+    QString error; // why test.ini or app.ini could not be written
     // "Удалено 2 файлов RTF из 3 найденных."
     QString message() const;
 };

@@ -92,11 +92,11 @@ Loaded load(const Row &row)
     l.status = row[Sts] == u"+";
     l.count = toInt(row[Cnt], 8);
     const QString &flg = row[Flg];
-    l.kind = flg == u"R" ? AnswerKind::R
-           : flg == u"S" ? AnswerKind::S
-           : flg == u"V" ? AnswerKind::V
-           : flg == u"Z" ? AnswerKind::Z
-                         : AnswerKind::F;
+    l.kind = flg == u"R"   ? AnswerKind::R
+             : flg == u"S" ? AnswerKind::S
+             : flg == u"V" ? AnswerKind::V
+             : flg == u"Z" ? AnswerKind::Z
+                           : AnswerKind::F;
     l.sootv = row[Sootv].size() == 8 ? row[Sootv] : u"NNNNNNNN"_qs;
     l.vpr = row[Vpr];
     for (int k = 0; k < 8; ++k)

@@ -4,9 +4,9 @@
 #include "editing/RecordState.h"
 #include "files/TestFolder.h"
 
+#include <array>
 #include <QString>
 #include <QVector>
-#include <array>
 
 class IniFile;
 
@@ -18,7 +18,16 @@ namespace RecordRows {
 inline constexpr int kRecords = 99;
 inline constexpr int kFields = 24;
 enum Field {
-    Sts = 0, Cnt = 1, Flg = 2, Vpr = 3, Otv1 = 4, Res = 12, Hei1 = 13, Sootv = 21, Hei0 = 22, Bls = 23
+    Sts = 0,
+    Cnt = 1,
+    Flg = 2,
+    Vpr = 3,
+    Otv1 = 4,
+    Res = 12,
+    Hei1 = 13,
+    Sootv = 21,
+    Hei0 = 22,
+    Bls = 23
 };
 using Row = std::array<QString, kFields>;
 
@@ -32,7 +41,11 @@ Row read(const IniFile &testIni, int number);
 QVector<Row> readAll(const QString &testIniPath);
 
 // Records switched on (field 0 exactly "+") and the others.
-struct StatusCount { int on = 0; int off = 0; };
+struct StatusCount
+{
+    int on = 0;
+    int off = 0;
+};
 StatusCount countStatus(const QVector<Row> &rows);
 // "Включено: " + on + " \r\nИсключено: " + off.
 QString statusText(const StatusCount &count);
@@ -41,12 +54,12 @@ QString statusText(const StatusCount &count);
 struct Loaded
 {
     bool status = false;
-    int count = 8;  // 8 when CNT is not a number; the panel's limits bring it to 1..8
+    int count = 8; // 8 when CNT is not a number; the panel's limits bring it to 1..8
     AnswerKind kind = AnswerKind::F; // anything but R, S, V, Z loads as flags
-    QString sootv;  // "NNNNNNNN" unless exactly 8 characters
+    QString sootv; // "NNNNNNNN" unless exactly 8 characters
     QString vpr;
     std::array<QString, 8> otv;
-    QString res;    // "NNNNNNNN" when shorter than 8 characters
+    QString res; // "NNNNNNNN" when shorter than 8 characters
     int points = 0; // 0 when not a number
     std::array<int, 9> heights{}; // 160 / 40 when not a number
 };

@@ -3,8 +3,8 @@
 
 #include "files/TestFolder.h"
 
-#include <QString>
 #include <array>
+#include <QString>
 
 // What belongs to the record shown in the editor panel of the main window. It is set when a row
 // of the question table is loaded and read and changed by the windows that edit parts of the

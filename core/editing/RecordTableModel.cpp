@@ -2,22 +2,15 @@
 
 #include <QStringList>
 
-QString RecordTableModel::caption(int number)
-{
-    return u"Vopr "_qs + TestFolder::section(number);
-}
+QString RecordTableModel::caption(int number) { return u"Vopr "_qs + TestFolder::section(number); }
 
-RecordTableModel::RecordTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+RecordTableModel::RecordTableModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{ }
 
-int RecordTableModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
+int RecordTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 
-int RecordTableModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : kColumns;
-}
+int RecordTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : kColumns; }
 
 QVariant RecordTableModel::data(const QModelIndex &index, int role) const
 {
@@ -59,20 +52,14 @@ void RecordTableModel::setRows(QVector<RecordRows::Row> rows)
     endResetModel();
 }
 
-void RecordTableModel::clear()
-{
-    setRows({});
-}
+void RecordTableModel::clear() { setRows({}); }
 
 void RecordTableModel::fillDefaults()
 {
     setRows(QVector<RecordRows::Row>(RecordRows::kRecords, RecordRows::defaults()));
 }
 
-void RecordTableModel::read(const QString &testIniPath)
-{
-    setRows(RecordRows::readAll(testIniPath));
-}
+void RecordTableModel::read(const QString &testIniPath) { setRows(RecordRows::readAll(testIniPath)); }
 
 bool RecordTableModel::hasField(int number, int f) const
 {

@@ -5,15 +5,9 @@
 
 namespace RecordWrite {
 
-QString descriptionKey(int part)
-{
-    return part == 0 ? u"VPR"_qs : u"OTV"_qs + QString::number(part);
-}
+QString descriptionKey(int part) { return part == 0 ? u"VPR"_qs : u"OTV"_qs + QString::number(part); }
 
-QString heightKey(int part)
-{
-    return u"HEI"_qs + QString::number(part);
-}
+QString heightKey(int part) { return u"HEI"_qs + QString::number(part); }
 
 bool writePart(const QString &testIniPath, const Part &p, QString *error)
 {

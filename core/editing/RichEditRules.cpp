@@ -4,15 +4,9 @@
 
 namespace RichEditRules {
 
-int boxWidth(int part)
-{
-    return part == 0 ? kQuestionWidth : kAnswerWidth;
-}
+int boxWidth(int part) { return part == 0 ? kQuestionWidth : kAnswerWidth; }
 
-int standardHeight(int part)
-{
-    return part == 0 ? 160 : 40;
-}
+int standardHeight(int part) { return part == 0 ? 160 : 40; }
 
 int openingHeight(int stored, int part)
 {
@@ -35,15 +29,9 @@ QString partTextPath(const QString &folder, int number, int part)
     return part == 0 ? TestFolder::questionTextPath(folder, number) : TestFolder::answerTextPath(folder, number, part);
 }
 
-QString windowCaption(const QString &path)
-{
-    return u"Редактор файла: "_qs + path;
-}
+QString windowCaption(const QString &path) { return u"Редактор файла: "_qs + path; }
 
-QString saveHint(const QString &path)
-{
-    return u"Сохранить изменения описания, высоты и в файле:\r"_qs + path;
-}
+QString saveHint(const QString &path) { return u"Сохранить изменения описания, высоты и в файле:\r"_qs + path; }
 
 QString statText(int number, int part)
 {
@@ -55,13 +43,11 @@ QString statText(int number, int part)
 QString favouriteHint(int height, bool quickInput)
 {
     return u"Избранная высота = "_qs + QString::number(height) + u"\r\n"_qs + QChar(0x2022) + u' '
-        + (quickInput ? u"Выбрать и установить высоту: Shift + клик"_qs : u"Запомнить текущую высоту: Shift + клик"_qs);
+           + (quickInput ? u"Выбрать и установить высоту: Shift + клик"_qs
+                         : u"Запомнить текущую высоту: Shift + клик"_qs);
 }
 
-QString descriptionFromPanel(const QString &panelText)
-{
-    return panelText == u"-" ? QString() : panelText;
-}
+QString descriptionFromPanel(const QString &panelText) { return panelText == u"-" ? QString() : panelText; }
 
 int matchingLine(const QString &sootv, int k)
 {
@@ -78,8 +64,7 @@ QString withMatchingLine(QString sootv, int k, int line)
     return sootv;
 }
 
-MatchingCheck checkMatching(int part, bool panelShown, const QString &sootv, int selectedLine,
-                            bool selectedLineEmpty)
+MatchingCheck checkMatching(int part, bool panelShown, const QString &sootv, int selectedLine, bool selectedLineEmpty)
 {
     MatchingCheck check;
     check.sootv = sootv;
@@ -104,10 +89,7 @@ QString normalisedDescription(const QString &description, int part)
     return d;
 }
 
-bool typingBoxPart(AnswerKind kind, int part)
-{
-    return kind == AnswerKind::Z && part == 1;
-}
+bool typingBoxPart(AnswerKind kind, int part) { return kind == AnswerKind::Z && part == 1; }
 
 QString changeList(const ChangeInput &in)
 {
@@ -141,9 +123,6 @@ QString clipboardQuestion(const QString &proposed)
     return u"Текст в буфере обмена:\r\n"_qs + proposed + u"\r\n"_qs + u"Установить его в описание?"_qs;
 }
 
-QString previewText(const QString &description)
-{
-    return TestFolder::convertLineMarks(description.trimmed());
-}
+QString previewText(const QString &description) { return TestFolder::convertLineMarks(description.trimmed()); }
 
 } // namespace RichEditRules

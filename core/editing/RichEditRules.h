@@ -7,8 +7,8 @@
 
 #include "files/TestFolder.h"
 
-#include <QString>
 #include <optional>
+#include <QString>
 
 namespace RichEditRules {
 
@@ -61,8 +61,7 @@ struct MatchingCheck
     QString sootv; // the matching string, "NNNNNNNN" when it was not 8 characters long
 };
 // selectedLine: -1 when none; selectedLineEmpty: the chosen line's text is empty.
-MatchingCheck checkMatching(int part, bool panelShown, const QString &sootv, int selectedLine,
-                            bool selectedLineEmpty);
+MatchingCheck checkMatching(int part, bool panelShown, const QString &sootv, int selectedLine, bool selectedLineEmpty);
 inline constexpr const char16_t *kMatchingQuestion = u"Ошибка! Не установлено соответствие! Все равно продолжить?";
 
 // The description as the change list leaves it: trimmed; "<НЕТ ОПИСАНИЯ>" when empty, or for the
@@ -77,11 +76,11 @@ struct ChangeInput
 {
     int part = 0;
     AnswerKind kind = AnswerKind::None;
-    QString description;        // as normalised
+    QString description; // as normalised
     QString initialDescription; // when the window opened or last saved
-    int height = 0;             // the current height value
+    int height = 0; // the current height value
     int storedHeight = 0;
-    bool textChanged = false;   // after the typing box was emptied
+    bool textChanged = false; // after the typing box was emptied
     bool matchingChanged = false;
 };
 // "Описание изменено. Высота изменена. ..." with the typing-box warning in front where it

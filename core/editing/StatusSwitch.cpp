@@ -29,8 +29,7 @@ bool qualifies(const RecordRows::Row &row)
         const QString &sootv = row[Sootv];
         if (count < 1 || sootv.size() != 8)
             return false;
-        return std::all_of(sootv.begin(), sootv.begin() + count,
-                           [](QChar c) { return c >= u'0' && c <= u'?'; });
+        return std::all_of(sootv.begin(), sootv.begin() + count, [](QChar c) { return c >= u'0' && c <= u'?'; });
     }
     if (kind == u"F" || kind == u"R") {
         const QString &res = row[Res];
@@ -44,8 +43,8 @@ bool qualifies(const RecordRows::Row &row)
 
 QString question(bool on, int selected)
 {
-    QString text = (on ? u"Включить"_qs : u"ВЫключить"_qs) + u" статус для выделенных ("_qs
-                   + QString::number(selected) + u" шт.) строчек?"_qs;
+    QString text = (on ? u"Включить"_qs : u"ВЫключить"_qs) + u" статус для выделенных ("_qs + QString::number(selected)
+                   + u" шт.) строчек?"_qs;
     if (on)
         text += u"\r\nВопросы с описанием меньше 3-х симв. и с некорректно поставленными "
                 "флажками/соответствиями - игнорируются!"_qs;

@@ -22,8 +22,8 @@ QString question(bool on, int selected);
 struct Result
 {
     bool ok = true;
-    QString error;          // why test.ini could not be written
-    QList<int> switched;    // row indexes (0-based) whose status changed, in table order
+    QString error; // why test.ini could not be written
+    QList<int> switched; // row indexes (0-based) whose status changed, in table order
 };
 
 // Sets field 0 of every selected row (0-based indexes) whose status differs and that may take

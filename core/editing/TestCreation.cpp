@@ -21,7 +21,8 @@ static QString withSeparator(QString folder)
 // "Физика" exists when "физика" does.
 static bool existsIgnoringCase(const QString &parent, const QString &name)
 {
-    const QStringList entries = QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    const QStringList entries =
+        QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QString &entry : entries)
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return true;
@@ -36,10 +37,7 @@ QString cleanDescription(const QString &entry)
     return text;
 }
 
-QString proposedFolderName(const QString &description)
-{
-    return Translit::transliterate(description);
-}
+QString proposedFolderName(const QString &description) { return Translit::transliterate(description); }
 
 QString cleanFolderName(const QString &entry)
 {

@@ -8,14 +8,12 @@
 #include <QSaveFile>
 
 TestPicture::TestPicture(const QString &standardPath, const QString &ownPath, const QImage &builtin)
-    : m_standard(standardPath), m_own(ownPath), m_builtin(builtin)
-{
-}
+    : m_standard(standardPath)
+    , m_own(ownPath)
+    , m_builtin(builtin)
+{ }
 
-QString TestPicture::pathOf(int type) const
-{
-    return type == Standard ? m_standard : type == Own ? m_own : QString();
-}
+QString TestPicture::pathOf(int type) const { return type == Standard ? m_standard : type == Own ? m_own : QString(); }
 
 QString TestPicture::caption() const
 {

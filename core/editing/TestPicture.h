@@ -17,7 +17,14 @@ public:
 
     // 0, 1, 2: that type's stored picture is shown; 5, 6: a new standard or own picture was
     // chosen and is not saved yet; 7: the picture went to the picture program.
-    enum Mode { Builtin = 0, Standard = 1, Own = 2, NewStandard = 5, NewOwn = 6, External = 7 };
+    enum Mode {
+        Builtin = 0,
+        Standard = 1,
+        Own = 2,
+        NewStandard = 5,
+        NewOwn = 6,
+        External = 7
+    };
 
     TestPicture(const QString &standardPath, const QString &ownPath, const QImage &builtin);
 
@@ -48,7 +55,11 @@ public:
     // "Explorer / Paint": a refusal to show, a beep (built-in picture), or the file to open.
     struct ExternalTarget
     {
-        enum Kind { Refused, Beep, File } kind = Refused;
+        enum Kind {
+            Refused,
+            Beep,
+            File
+        } kind = Refused;
         QString text; // the refusal, or the path
     };
     ExternalTarget externalTarget() const;

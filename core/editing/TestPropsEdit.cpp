@@ -14,10 +14,7 @@ QString lineBreaks(const QString &text)
     return TestFolder::convertLineMarks(text);
 }
 
-QString cleanComment(const QString &entry)
-{
-    return entry.left(kCommentMax).trimmed();
-}
+QString cleanComment(const QString &entry) { return entry.left(kCommentMax).trimmed(); }
 
 QString analysisLabel(int type)
 {
@@ -35,10 +32,7 @@ QString analysisHint()
            u"2: Полный (все описания подряд)\r\n3: Подробный (описания к правильным + неполный разбор)"_qs;
 }
 
-QString saveTypeCaption(int type)
-{
-    return SaveType::shortCaption(type < 0 || type > 9 ? 0 : type);
-}
+QString saveTypeCaption(int type) { return SaveType::shortCaption(type < 0 || type > 9 ? 0 : type); }
 
 QString saveTypeSaved(int pointsMode, int type)
 {
@@ -53,10 +47,7 @@ QString dopInfQuestion(bool checked)
     return (checked ? u"Снять"_qs : u"Установить"_qs) + u" флажок дополнительной информации для данного теста?"_qs;
 }
 
-QString pictureName(int type)
-{
-    return QString::fromUtf16(kPictureNames[type >= 0 && type <= 2 ? type : 0]);
-}
+QString pictureName(int type) { return QString::fromUtf16(kPictureNames[type >= 0 && type <= 2 ? type : 0]); }
 
 QString standardPicturePath(const QString &programDir)
 {

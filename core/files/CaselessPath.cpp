@@ -60,9 +60,6 @@ QString find(const QString &folder, const QString &name)
     return resolve(sep ? folder + name : folder + u'/' + name);
 }
 
-bool exists(const QString &path)
-{
-    return QFileInfo::exists(resolve(path));
-}
+bool exists(const QString &path) { return QFileInfo::exists(resolve(path)); }
 
 } // namespace CaselessPath

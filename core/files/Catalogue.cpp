@@ -5,23 +5,17 @@
 #include "files/IniFile.h"
 #include "files/TestFolder.h"
 
+#include <algorithm>
 #include <QCollator>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <algorithm>
 
 namespace Catalogue {
 
-QString Category::label() const
-{
-    return name + u": (тестов - "_qs + QString::number(tests) + u')';
-}
+QString Category::label() const { return name + u": (тестов - "_qs + QString::number(tests) + u')'; }
 
-QString missingDescription()
-{
-    return u"<!!! Ошибка чтения описания !!!>"_qs;
-}
+QString missingDescription() { return u"<!!! Ошибка чтения описания !!!>"_qs; }
 
 // Immediate sub-folders of a folder (not . and .., but those whose names begin with a dot),
 // unsorted.
@@ -80,7 +74,11 @@ int totalTests(const QVector<Category> &categories)
 
 QVector<Test> scanTests(const QString &testsRoot, const QString &category)
 {
-    struct Keyed { Test test; QByteArray descKey, pathKey; };
+    struct Keyed
+    {
+        Test test;
+        QByteArray descKey, pathKey;
+    };
     QVector<Keyed> keyed;
     if (category.isEmpty())
         return {};

@@ -18,7 +18,7 @@ struct Category
 
 struct Test
 {
-    QString desc;    // DESC of section AAA, or the read-error text when missing or empty
+    QString desc; // DESC of section AAA, or the read-error text when missing or empty
     QString iniPath; // full path of the test's test.ini
 };
 

@@ -8,10 +8,7 @@
 
 namespace {
 
-QString fold(QStringView s)
-{
-    return s.trimmed().toString().toCaseFolded();
-}
+QString fold(QStringView s) { return s.trimmed().toString().toCaseFolded(); }
 
 // The profile functions drop one pair of matching quotes around a value.
 QString unquote(QStringView v)
@@ -108,20 +105,11 @@ const IniFile::Line *IniFile::findKey(QStringView section, QStringView key) cons
     return k == s->keys.cend() ? nullptr : &m_lines[k.value()];
 }
 
-bool IniFile::hasSection(QStringView section) const
-{
-    return m_index.contains(fold(section));
-}
+bool IniFile::hasSection(QStringView section) const { return m_index.contains(fold(section)); }
 
-bool IniFile::hasKey(QStringView section, QStringView key) const
-{
-    return findKey(section, key) != nullptr;
-}
+bool IniFile::hasKey(QStringView section, QStringView key) const { return findKey(section, key) != nullptr; }
 
-QStringList IniFile::sections() const
-{
-    return m_sectionOrder;
-}
+QStringList IniFile::sections() const { return m_sectionOrder; }
 
 QStringList IniFile::keys(QStringView section) const
 {
@@ -265,10 +253,7 @@ QByteArray IniFile::toBytes() const
     return cp1251::encode(text);
 }
 
-bool IniFile::save(QString *error) const
-{
-    return saveAs(m_path, error);
-}
+bool IniFile::save(QString *error) const { return saveAs(m_path, error); }
 
 bool IniFile::saveAs(const QString &path, QString *error) const
 {
@@ -281,8 +266,7 @@ bool IniFile::saveAs(const QString &path, QString *error) const
     return true;
 }
 
-bool IniFile::write(const QString &path, QStringView section, QStringView key, const QString &value,
-                    QString *error)
+bool IniFile::write(const QString &path, QStringView section, QStringView key, const QString &value, QString *error)
 {
     IniFile ini(path);
     ini.writeString(section, key, value);

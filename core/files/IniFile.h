@@ -52,16 +52,22 @@ public:
     static bool parseInt(QStringView text, int *value);
 
 private:
-    struct Line {
+    struct Line
+    {
         QString text;
-        enum Kind : unsigned char { Other, Section, Key } kind = Other;
-        QString name;  // case-folded section or key name
+        enum Kind : unsigned char {
+            Other,
+            Section,
+            Key
+        } kind = Other;
+        QString name; // case-folded section or key name
         QString value; // for keys: the value as read back
     };
-    struct SectionIndex {
-        int header = -1;                // line of the first [section]
-        int last = -1;                  // last key line or the header when it has no keys
-        QHash<QString, int> keys;       // first line of each key
+    struct SectionIndex
+    {
+        int header = -1; // line of the first [section]
+        int last = -1; // last key line or the header when it has no keys
+        QHash<QString, int> keys; // first line of each key
     };
 
     void parse(const QString &text);

@@ -10,10 +10,7 @@
 
 namespace Participants {
 
-QString handGroup()
-{
-    return QStringLiteral("<ручн>");
-}
+QString handGroup() { return QStringLiteral("<ручн>"); }
 
 static void sortCaseless(QStringList &list)
 {
@@ -64,10 +61,7 @@ QStringList names(const QString &groupsFolder, const QString &group, bool *ok)
     return out;
 }
 
-QString Participant::display() const
-{
-    return group == handGroup() ? name : name + u", "_qs + group;
-}
+QString Participant::display() const { return group == handGroup() ? name : name + u", "_qs + group; }
 
 Check check(const QString &candidate)
 {
@@ -76,9 +70,6 @@ Check check(const QString &candidate)
     return candidate.trimmed().isEmpty() ? Check::Empty : Check::Ok;
 }
 
-QString forbiddenMessage()
-{
-    return QStringLiteral("Запрещенный символ в имени!");
-}
+QString forbiddenMessage() { return QStringLiteral("Запрещенный символ в имени!"); }
 
 } // namespace Participants

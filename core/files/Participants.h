@@ -28,7 +28,11 @@ struct Participant
     QString display() const;
 };
 
-enum class Check { Ok, Empty, ForbiddenCharacter };
+enum class Check {
+    Ok,
+    Empty,
+    ForbiddenCharacter
+};
 
 // The bullet separates the fields of the results log, so a name may not hold it.
 Check check(const QString &candidate);

@@ -29,9 +29,8 @@ QChar answerKindLetter(AnswerKind kind)
 
 // Marks [123] of codes 2..9, one column per mark.
 static constexpr bool kMarks[10][3] = {
-    {true, true, true}, {true, true, true}, {false, false, false}, {true, false, false},
-    {false, true, false}, {false, false, true}, {true, true, false}, {true, false, true},
-    {false, true, true}, {true, true, true},
+    {true, true, true},   {true, true, true},  {false, false, false}, {true, false, false}, {false, true, false},
+    {false, false, true}, {true, true, false}, {true, false, true},   {false, true, true},  {true, true, true},
 };
 
 bool SaveType::showCounts() const { return code >= 0 && code <= 9 && kMarks[code][0]; }
@@ -41,9 +40,8 @@ bool SaveType::showResultText() const { return code >= 0 && code <= 9 && kMarks[
 QString SaveType::shortCaption(int code)
 {
     static const char16_t *const captions[10] = {
-        u"Ручное сохранение", u"Автосохранение", u"Опрос", u"Стандартный", u"Только набр. баллы",
-        u"Только итог", u"Станд, набр. баллы", u"Станд, итог", u"Набр. баллы, итог",
-        u"Станд, набр. баллы, итог",
+        u"Ручное сохранение", u"Автосохранение",     u"Опрос",       u"Стандартный",       u"Только набр. баллы",
+        u"Только итог",       u"Станд, набр. баллы", u"Станд, итог", u"Набр. баллы, итог", u"Станд, набр. баллы, итог",
     };
     return code >= 0 && code <= 9 ? QString::fromUtf16(captions[code]) : QString();
 }
@@ -106,10 +104,7 @@ bool ResultTexts::boundsValid() const
 
 namespace TestFolder {
 
-QString section(int number)
-{
-    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
-}
+QString section(int number) { return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')); }
 
 // The files of a test are found whatever the case of their names ("TEST.INI", "01_VOPR.RTF");
 // a file that does not exist yet gets the name as written here.
@@ -128,10 +123,7 @@ QString answerTextPath(const QString &folder, int number, int k)
     return CaselessPath::find(folder, section(number) + u"_Otv"_qs + QString::number(k) + u".rtf"_qs);
 }
 
-QString convertLineMarks(QString text)
-{
-    return text.replace(QChar(0x00AE), QStringLiteral("\r\n"));
-}
+QString convertLineMarks(QString text) { return text.replace(QChar(0x00AE), QStringLiteral("\r\n")); }
 
 TestProperties readProperties(const IniFile &ini, Reading reading)
 {
@@ -239,13 +231,13 @@ static void setError(QString *error, const QString &text)
         *error = text;
 }
 
-bool createTest(const QString &categoryFolder, const QString &description, const QString &folderName,
-                QString *error)
+bool createTest(const QString &categoryFolder, const QString &description, const QString &folderName, QString *error)
 {
     const QString folder = QDir(categoryFolder).filePath(folderName);
     const QString file = filePath(folder, kTestIni);
     if (QFileInfo::exists(folder)) {
-        setError(error, u"Ошибка! Такая папка существует: \r\n"_qs + QDir::toNativeSeparators(folder) + QDir::separator());
+        setError(error,
+                 u"Ошибка! Такая папка существует: \r\n"_qs + QDir::toNativeSeparators(folder) + QDir::separator());
         return false;
     }
     if (!QDir().mkdir(folder)) {

@@ -4,15 +4,25 @@
 // The tester reads a test folder and never writes it; the editor writes it. Where the two
 // read a value differently (defaults of missing keys), the reader is chosen with `Reading`.
 
+#include <array>
 #include <QString>
 #include <QStringList>
-#include <array>
 
 class IniFile;
 
-enum class Reading { Tester, Editor };
+enum class Reading {
+    Tester,
+    Editor
+};
 
-enum class AnswerKind { None, F, R, S, V, Z };
+enum class AnswerKind {
+    None,
+    F,
+    R,
+    S,
+    V,
+    Z
+};
 
 AnswerKind answerKindFromFlag(QStringView flg);
 QChar answerKindLetter(AnswerKind kind);
@@ -46,7 +56,7 @@ struct QuestionRecord
     int number = 0;
     QString sts, vpr, cnt, flg, res, sootv, bls;
     std::array<QString, 8> otv; // answer descriptions; empty when the key is missing
-    std::array<int, 9> hei{};   // HEI0..HEI8 as read (clamped by height())
+    std::array<int, 9> hei{}; // HEI0..HEI8 as read (clamped by height())
 
     bool exists() const { return vpr.size() >= 3; }
     AnswerKind kind() const { return answerKindFromFlag(flg); }
@@ -61,13 +71,13 @@ struct QuestionRecord
     // The list line (0..15) that answer k must be matched with, or -1 when not set.
     int matchLine(int k) const;
     int answerCount() const; // CNT as an integer, 0 when not a number
-    int points() const;      // BLS as an integer, 0 when not a number
+    int points() const; // BLS as an integer, 0 when not a number
 };
 
 struct ChoiceList
 {
     QStringList lines = QStringList(16); // STV0..STV15, empty when missing
-    bool orig = false;                   // STVORIG
+    bool orig = false; // STVORIG
     // The lines offered in a matching box: all of them but the empty ones at the end.
     QStringList offered() const;
     int nonEmptyCount() const;
@@ -76,7 +86,7 @@ struct ChoiceList
 struct ResultTexts
 {
     std::array<QString, 5> ds; // DS1..DS5
-    std::array<int, 4> bl{};   // BL1..BL4
+    std::array<int, 4> bl{}; // BL1..BL4
     // Sum bands are usable when every bound is 1..9899 and they rise strictly.
     bool boundsValid() const;
 };
@@ -121,7 +131,13 @@ bool writeProperty(const QString &folder, const QString &key, const QString &val
 // STS, CNT, FLG, RES, SOOTV, BLS of the record, in this order.
 bool writeRecordKeys(const QString &folder, const QuestionRecord &record, QString *error = nullptr);
 // Erases section NN of test.ini and app.ini and deletes the nine texts of the record.
-struct EraseResult { bool ok = false; int deleted = 0; int found = 0; QString message; };
+struct EraseResult
+{
+    bool ok = false;
+    int deleted = 0;
+    int found = 0;
+    QString message;
+};
 EraseResult eraseRecord(const QString &folder, int number);
 // Deletes OTVk and HEIk, sets SOOTV character k to "N" and deletes the answer's text.
 bool clearAnswer(const QString &folder, int number, int k, QString *error = nullptr);

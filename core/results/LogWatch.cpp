@@ -20,10 +20,7 @@ LogWatch::Stamp statStamp(const char *path)
 
 } // namespace
 
-LogWatch::Stamp LogWatch::stampOf(const QString &path)
-{
-    return statStamp(QFile::encodeName(path).constData());
-}
+LogWatch::Stamp LogWatch::stampOf(const QString &path) { return statStamp(QFile::encodeName(path).constData()); }
 
 const QByteArray &LogWatch::native(const QString &path) const
 {
@@ -34,10 +31,7 @@ const QByteArray &LogWatch::native(const QString &path) const
     return m_native;
 }
 
-LogWatch::Stamp LogWatch::stampOfNative(const QByteArray &native) const
-{
-    return statStamp(native.constData());
-}
+LogWatch::Stamp LogWatch::stampOfNative(const QByteArray &native) const { return statStamp(native.constData()); }
 
 LogWatch::Check LogWatch::check(const QString &path, bool force)
 {

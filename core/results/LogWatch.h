@@ -27,8 +27,8 @@ public:
 
     struct Check
     {
-        bool changed = false;  // the stamp differs from the remembered one: blink
-        bool reload = false;   // read the file (changed, or forced)
+        bool changed = false; // the stamp differs from the remembered one: blink
+        bool reload = false; // read the file (changed, or forced)
         bool vanished = false; // the file is gone: empty the table
     };
 

@@ -13,9 +13,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <numeric>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -154,14 +154,14 @@ int splitFields(QByteArrayView line, std::array<qsizetype, N> &ends)
 
 const QByteArray &ResultsLog::header()
 {
-    static const QByteArray h = cp1251::encode(
-        u"CompID•Имя•Группа•Категория•Тест\r\n"
-        u">>Сохранение в файл (в таблицу не пишется)\r\n"
-        u">>Дата и время сохранения (в таблицу не пишется)\r\n"
-        u"Задано вопр./макс. вопр.•Правильно•Неправильно•Пропущено•Непров. ввод с клав.\r\n"
-        u"Дата время начала/завершения, длительность•Результат.%, баллы набр./max•Оценка\r\n"
-        u"\r\n"
-        u"[TABLE]\r\n");
+    static const QByteArray h =
+        cp1251::encode(u"CompID•Имя•Группа•Категория•Тест\r\n"
+                       u">>Сохранение в файл (в таблицу не пишется)\r\n"
+                       u">>Дата и время сохранения (в таблицу не пишется)\r\n"
+                       u"Задано вопр./макс. вопр.•Правильно•Неправильно•Пропущено•Непров. ввод с клав.\r\n"
+                       u"Дата время начала/завершения, длительность•Результат.%, баллы набр./max•Оценка\r\n"
+                       u"\r\n"
+                       u"[TABLE]\r\n");
     return h;
 }
 
@@ -249,28 +249,18 @@ QString ResultsLog::Error::detail() const
 {
     const QString at = QStringLiteral("Строка %1: ").arg(line);
     switch (kind) {
-    case ErrorKind::None:
-        return QString();
-    case ErrorKind::Missing:
-        return QStringLiteral("Файл не найден");
-    case ErrorKind::Unreadable:
-        return QStringLiteral("Файл не читается: ") + systemError;
+    case ErrorKind::None: return QString();
+    case ErrorKind::Missing: return QStringLiteral("Файл не найден");
+    case ErrorKind::Unreadable: return QStringLiteral("Файл не читается: ") + systemError;
     case ErrorKind::TooLarge:
         return QStringLiteral("Файл слишком большой (больше %1 МБ)").arg(kMaxFileSize / (1024 * 1024));
-    case ErrorKind::NoTable:
-        return QStringLiteral("Нет строки [TABLE]");
-    case ErrorKind::CompId:
-        return at + QStringLiteral("CompID должен быть из двух знаков, за ним \"•\"");
-    case ErrorKind::FieldCount:
-        return at + QStringLiteral("полей %1, должно быть %2").arg(fields).arg(expected);
-    case ErrorKind::EmptyField:
-        return at + QStringLiteral("пустое поле");
-    case ErrorKind::NotSaveLine:
-        return at + QStringLiteral("строка должна начинаться с \">>\"");
-    case ErrorKind::ExtraLine:
-        return at + QStringLiteral("лишняя строка в записи");
-    case ErrorKind::CutShort:
-        return at + QStringLiteral("запись оборвана: строк %1, должно быть 5").arg(fields);
+    case ErrorKind::NoTable: return QStringLiteral("Нет строки [TABLE]");
+    case ErrorKind::CompId: return at + QStringLiteral("CompID должен быть из двух знаков, за ним \"•\"");
+    case ErrorKind::FieldCount: return at + QStringLiteral("полей %1, должно быть %2").arg(fields).arg(expected);
+    case ErrorKind::EmptyField: return at + QStringLiteral("пустое поле");
+    case ErrorKind::NotSaveLine: return at + QStringLiteral("строка должна начинаться с \">>\"");
+    case ErrorKind::ExtraLine: return at + QStringLiteral("лишняя строка в записи");
+    case ErrorKind::CutShort: return at + QStringLiteral("запись оборвана: строк %1, должно быть 5").arg(fields);
     }
     return QString();
 }
@@ -289,7 +279,7 @@ struct ResultsLog::Reader
     bool inTable = false;
     int index = 0; // line of the current record
     int lineNo = 0;
-    int recordLine = 0;    // the file's line where the current record began
+    int recordLine = 0; // the file's line where the current record began
     bool skipping = false; // after a damaged record: looking for the next one
     int nextNumber = 1;
 };
@@ -300,7 +290,10 @@ struct ResultsLog::Decoder
     ResultsLog &log;
     qsizetype used = 0; // characters of m_text in use
 
-    explicit Decoder(ResultsLog &l) : log(l), used(l.m_text.size()) {}
+    explicit Decoder(ResultsLog &l)
+        : log(l)
+        , used(l.m_text.size())
+    { }
     bool prepare(qint64 size)
     {
         if (!log.roomFor(size))

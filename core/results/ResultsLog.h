@@ -14,29 +14,29 @@
 // of the format is one byte in Windows-1251) and only the shown fields are decoded, into one
 // text the cells point into; scanFile() hands them over undecoded instead.
 
+#include <array>
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <QVector>
-#include <array>
 
 class ResultsLog
 {
 public:
     static constexpr const char *kFileName = "Table.log";
-    static constexpr int kColumns = 14;                     // 0 row number, 1..13 fields
+    static constexpr int kColumns = 14; // 0 row number, 1..13 fields
     static constexpr qint64 kMaxFileSize = 128 * 1024 * 1024; // about 400,000 records
 
     // One saved test run, as the tester logs it.
     struct Record
     {
         int compId = 0;
-        QString name;      // participant
-        QString group;     // chosen group, or "<ручн>" for a name typed by hand
+        QString name; // participant
+        QString group; // chosen group, or "<ручн>" for a name typed by hand
         QString category;
-        QString title;     // the test as shown in the test list
+        QString title; // the test as shown in the test list
         QString saveLines; // ">>Сохранение в файл: …\r\n>>Дата и время сохранения: …"
-        QString tail;      // lines 4 and 5 as the run composed them, CR LF between them
+        QString tail; // lines 4 and 5 as the run composed them, CR LF between them
     };
 
     // The seven header lines, 298 bytes.
@@ -58,26 +58,26 @@ public:
 
     enum class ErrorKind {
         None,
-        Missing,     // no such file
-        Unreadable,  // the system refused to read it
-        TooLarge,    // above kMaxFileSize
-        NoTable,     // no line "[TABLE]"
-        CompId,      // record line 1: the third character is not "•"
-        FieldCount,  // a field line with the wrong number of fields
-        EmptyField,  // two bullets in a row, or a line that starts with one
+        Missing, // no such file
+        Unreadable, // the system refused to read it
+        TooLarge, // above kMaxFileSize
+        NoTable, // no line "[TABLE]"
+        CompId, // record line 1: the third character is not "•"
+        FieldCount, // a field line with the wrong number of fields
+        EmptyField, // two bullets in a row, or a line that starts with one
         NotSaveLine, // record line 2 or 3 does not begin with ">>"
-        ExtraLine,   // a sixth line in a record
-        CutShort,    // a record that ends (an empty line) before its fifth line
+        ExtraLine, // a sixth line in a record
+        CutShort, // a record that ends (an empty line) before its fifth line
     };
 
     struct Error
     {
         ErrorKind kind = ErrorKind::None;
-        int line = 0;         // 1-based line of the file; 0 when not about one line
-        int fields = 0;       // FieldCount: fields found
-        int expected = 0;     // FieldCount: fields wanted
+        int line = 0; // 1-based line of the file; 0 when not about one line
+        int fields = 0; // FieldCount: fields found
+        int expected = 0; // FieldCount: fields wanted
         QString fileName;
-        QString systemError;  // Unreadable: the system's message
+        QString systemError; // Unreadable: the system's message
 
         explicit operator bool() const { return kind != ErrorKind::None; }
         // "Ошибка чтения Table.log\r\nИмя файла: " + file name.

@@ -24,18 +24,12 @@ QString lockFailure(const ShareLock &lock, const QString &folder, const QString 
     if (lock.error() != 0)
         return SaveFault::diagnose(folder, SaveFault::reason(lock.error()), lock.error());
     return QStringLiteral("файл занят другим компьютером (блокировка ") + QDir::toNativeSeparators(lockPath)
-        + QStringLiteral(" не снята за %1 с)").arg(ShareLock::kWaitMs / 1000);
+           + QStringLiteral(" не снята за %1 с)").arg(ShareLock::kWaitMs / 1000);
 }
 
-QString native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
+QString native(const QString &path) { return QDir::toNativeSeparators(path); }
 
-QString reportLine(const QString &reportPath)
-{
-    return QStringLiteral(">>Сохранение в файл: ") + native(reportPath);
-}
+QString reportLine(const QString &reportPath) { return QStringLiteral(">>Сохранение в файл: ") + native(reportPath); }
 
 // Whether the log holds `line` as a whole line of a whole record: a record cut short at the
 // end (its writer killed between its bytes) may hold the line, and is cut back by the next
@@ -108,13 +102,14 @@ ResultsStore::SaveResult ResultsStore::save(const SaveRequest &request, const Re
         // results under the share once it is back.
         const quint64 kind = SaveFault::fileSystemKind(where.resultsDir);
         if (SaveFault::isNetworkKind(request.expectedKind) && kind != 0 && kind != request.expectedKind)
-            return fail(SaveStatus::FolderError,
-                        folderErrorMessage() + QStringLiteral("\r\nПапка: ") + native(where.resultsDir)
-                            + QStringLiteral("\r\nПричина: сетевая папка отключена") + kRetry);
+            return fail(SaveStatus::FolderError, folderErrorMessage() + QStringLiteral("\r\nПапка: ")
+                                                     + native(where.resultsDir)
+                                                     + QStringLiteral("\r\nПричина: сетевая папка отключена") + kRetry);
         QString failedDir, why;
         if (!makeFolders(where, request.testFolder, &failedDir, &why))
-            return fail(SaveStatus::FolderError, folderErrorMessage() + QStringLiteral("\r\nПапка: ") + native(failedDir)
-                                                     + QStringLiteral("\r\nПричина: ") + why + kRetry);
+            return fail(SaveStatus::FolderError, folderErrorMessage() + QStringLiteral("\r\nПапка: ")
+                                                     + native(failedDir) + QStringLiteral("\r\nПричина: ") + why
+                                                     + kRetry);
 
         const int number = request.counter + 1;
         r.reportPath = where.testResultDir() + reportFileName(request.compId, number);
@@ -132,10 +127,12 @@ ResultsStore::SaveResult ResultsStore::save(const SaveRequest &request, const Re
         if (created == SafeWrite::Create::Exists && QFileInfo::exists(r.reportPath))
             return fail(SaveStatus::ReportExists, reportExistsMessage(r.reportPath));
         if (created != SafeWrite::Create::Done) {
-            const QString why = created == SafeWrite::Create::Exists ? SaveFault::reason(ELOOP) : SaveFault::reason(err);
-            return fail(SaveStatus::ReportError,
-                        QStringLiteral("Ошибка сохранения результатов теста!\r\nНе удалось записать файл результата:\r\n")
-                            + native(r.reportPath) + QStringLiteral("\r\nПричина: ") + why + kRetry);
+            const QString why =
+                created == SafeWrite::Create::Exists ? SaveFault::reason(ELOOP) : SaveFault::reason(err);
+            return fail(
+                SaveStatus::ReportError,
+                QStringLiteral("Ошибка сохранения результатов теста!\r\nНе удалось записать файл результата:\r\n")
+                    + native(r.reportPath) + QStringLiteral("\r\nПричина: ") + why + kRetry);
         }
     } else {
         r.reportPath = pending.reportPath;
@@ -159,14 +156,16 @@ ResultsStore::SaveResult ResultsStore::save(const SaveRequest &request, const Re
 
     const QString saved = QStringLiteral("Результат теста сохранен в файл:\r\n") + native(r.reportPath);
     if (!counted)
-        return fail(SaveStatus::CounterError,
-                    saved + QStringLiteral("\r\nно не записан счетчик тестов за день:\r\n") + native(where.counterPath())
-                        + QStringLiteral("\r\nПричина: ") + counterWhy
-                        + (logged ? QString() : QStringLiteral("\r\nЗапись в журнал результатов тоже не добавлена: ") + logWhy)
-                        + kRetry);
+        return fail(
+            SaveStatus::CounterError,
+            saved + QStringLiteral("\r\nно не записан счетчик тестов за день:\r\n") + native(where.counterPath())
+                + QStringLiteral("\r\nПричина: ") + counterWhy
+                + (logged ? QString() : QStringLiteral("\r\nЗапись в журнал результатов тоже не добавлена: ") + logWhy)
+                + kRetry);
     if (!logged)
         return fail(SaveStatus::LogError, saved + QStringLiteral("\r\nно запись не добавлена в журнал результатов:\r\n")
-                                              + native(where.logPath()) + QStringLiteral("\r\nПричина: ") + logWhy + kRetry);
+                                              + native(where.logPath()) + QStringLiteral("\r\nПричина: ") + logWhy
+                                              + kRetry);
     r.pending = {};
     return r;
 }

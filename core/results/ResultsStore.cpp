@@ -38,9 +38,8 @@ struct Marks
 Marks marksOf(int code)
 {
     static constexpr Marks table[10] = {
-        {true, true, true},    {true, true, true},    {false, false, false}, {true, false, false},
-        {false, true, false},  {false, false, true},  {true, true, false},   {true, false, true},
-        {false, true, true},   {true, true, true},
+        {true, true, true},   {true, true, true},  {false, false, false}, {true, false, false}, {false, true, false},
+        {false, false, true}, {true, true, false}, {true, false, true},   {false, true, true},  {true, true, true},
     };
     return table[code >= 0 && code <= 9 ? code : 0];
 }
@@ -49,35 +48,17 @@ Marks marksOf(int code)
 
 // --- Location ---
 
-QString ResultsStore::Location::dayDir() const
-{
-    return SettingsPaths::dirPath(resultsDir) + day + u'/';
-}
+QString ResultsStore::Location::dayDir() const { return SettingsPaths::dirPath(resultsDir) + day + u'/'; }
 
-QString ResultsStore::Location::categoryDir() const
-{
-    return dayDir() + category + u'/';
-}
+QString ResultsStore::Location::categoryDir() const { return dayDir() + category + u'/'; }
 
-QString ResultsStore::Location::testResultDir() const
-{
-    return categoryDir() + test + u'/';
-}
+QString ResultsStore::Location::testResultDir() const { return categoryDir() + test + u'/'; }
 
-QString ResultsStore::Location::logPath() const
-{
-    return dayDir() + QLatin1StringView(ResultsLog::kFileName);
-}
+QString ResultsStore::Location::logPath() const { return dayDir() + QLatin1StringView(ResultsLog::kFileName); }
 
-QString ResultsStore::Location::counterPath() const
-{
-    return testResultDir() + QLatin1StringView(kCounterFile);
-}
+QString ResultsStore::Location::counterPath() const { return testResultDir() + QLatin1StringView(kCounterFile); }
 
-QString ResultsStore::Location::subPath() const
-{
-    return category + u'/' + test;
-}
+QString ResultsStore::Location::subPath() const { return category + u'/' + test; }
 
 // --- folders and counter ---
 
@@ -93,10 +74,7 @@ bool ResultsStore::tryMkDir(const Location &where, const QString &testFolder)
     return ensureDir(where.testResultDir());
 }
 
-QString ResultsStore::counterKey(int compId)
-{
-    return QStringLiteral("LST") + QString::number(compId);
-}
+QString ResultsStore::counterKey(int compId) { return QStringLiteral("LST") + QString::number(compId); }
 
 int ResultsStore::readDayCounter(const Location &where, int compId)
 {
@@ -127,14 +105,11 @@ QString ResultsStore::reportFileName(int compId, int number)
 
 QString ResultsStore::saveLines(const QString &reportPath, const QDateTime &now)
 {
-    return QStringLiteral(">>Сохранение в файл: ") + QDir::toNativeSeparators(reportPath) + QStringLiteral("\r\n>>Дата и время сохранения: ")
-        + DateText::dateTime(now);
+    return QStringLiteral(">>Сохранение в файл: ") + QDir::toNativeSeparators(reportPath)
+           + QStringLiteral("\r\n>>Дата и время сохранения: ") + DateText::dateTime(now);
 }
 
-QString ResultsStore::savedParagraph(const QString &saveLines)
-{
-    return QStringLiteral("\r\n") + saveLines;
-}
+QString ResultsStore::savedParagraph(const QString &saveLines) { return QStringLiteral("\r\n") + saveLines; }
 
 QString ResultsStore::testFolderParagraph(const QString &testFolder)
 {
@@ -173,10 +148,7 @@ QStringList ResultsStore::chooserEntries()
     };
 }
 
-QString ResultsStore::chooserCaption()
-{
-    return QStringLiteral("Выбрать тип сохранения теста");
-}
+QString ResultsStore::chooserCaption() { return QStringLiteral("Выбрать тип сохранения теста"); }
 
 QString ResultsStore::chooserLegend()
 {
@@ -204,8 +176,9 @@ QString ResultsStore::buttonCaption(int code, int balls)
     const Marks m = marksOf(code);
     if (balls == 0 || (!m.points && !m.result))
         return m.counts ? QStringLiteral("Стандартный") : QStringLiteral("Опрос");
-    static const char16_t *const captions[] = {u"Только набр. баллы", u"Только итог", u"Станд, набр. баллы",
-                                               u"Станд, итог", u"Набр. баллы, итог", u"Станд, набр. баллы, итог"};
+    static const char16_t *const captions[] = {u"Только набр. баллы", u"Только итог",
+                                               u"Станд, набр. баллы", u"Станд, итог",
+                                               u"Набр. баллы, итог",  u"Станд, набр. баллы, итог"};
     return QString::fromUtf16(captions[code - 4]);
 }
 

@@ -9,11 +9,11 @@
 
 #include "results/ResultsLog.h"
 
+#include <functional>
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 class ResultsStore
 {
@@ -25,14 +25,14 @@ public:
     struct Location
     {
         QString resultsDir; // trailing separator
-        QString day;        // "2026-03-05"
-        QString category;   // the category folder's name
-        QString test;       // the test folder's own name
+        QString day; // "2026-03-05"
+        QString category; // the category folder's name
+        QString test; // the test folder's own name
 
         QString dayDir() const;
         QString categoryDir() const;
         QString testResultDir() const;
-        QString logPath() const;     // Table.log of the day
+        QString logPath() const; // Table.log of the day
         QString counterPath() const; // result.ini of the test
         // Category, separator and test: the result sub-path shown in messages.
         QString subPath() const;
@@ -59,7 +59,7 @@ public:
     // ">>Сохранение в файл: " + path + "\r\n>>Дата и время сохранения: " + date and time.
     static QString saveLines(const QString &reportPath, const QDateTime &now);
     // The two paragraphs appended to the result text before it is written.
-    static QString savedParagraph(const QString &saveLines);      // "\r\n" + save lines
+    static QString savedParagraph(const QString &saveLines); // "\r\n" + save lines
     static QString testFolderParagraph(const QString &testFolder); // "\r\n[Папка теста: …]\r\n"
 
     // --- Save types as the store shows them ---
@@ -78,15 +78,20 @@ public:
 
     enum class SaveStatus {
         Saved,
-        FolderError,  // TryMkDir failed, or the results folder is not where it was (a share gone)
+        FolderError, // TryMkDir failed, or the results folder is not where it was (a share gone)
         ReportExists, // the report's name is taken
-        ReportError,  // writing the report failed
+        ReportError, // writing the report failed
         CounterError, // the report is saved, raising the counter in result.ini failed
-        LogError,     // the report is saved, appending to Table.log failed
+        LogError, // the report is saved, appending to Table.log failed
     };
 
     // The steps of a save, in their order.
-    enum class SaveStep { Folders, Report, Counter, Log };
+    enum class SaveStep {
+        Folders,
+        Report,
+        Counter,
+        Log
+    };
 
     // A report that has its name: once it is written, the save is completed by raising the
     // counter to its number and logging it, never by writing another report.
@@ -101,10 +106,10 @@ public:
     struct SaveRequest
     {
         Location where;
-        QString testFolder;   // the test's own folder; the save fails when it is gone
+        QString testFolder; // the test's own folder; the save fails when it is gone
         int compId = 0;
-        int counter = 0;      // the day counter in memory
-        QDateTime now;        // date and time of the save
+        int counter = 0; // the day counter in memory
+        QDateTime now; // date and time of the save
         ResultsLog::Record log; // the record to log; its save lines are filled in here
         // A save cut short before (a failure, or a crash the run journal tells of): when its
         // report exists, only the counter and the record are seen to.
@@ -123,10 +128,10 @@ public:
     struct SaveResult
     {
         SaveStatus status = SaveStatus::Saved;
-        QString message;    // the Russian message to show: what failed, where and why; empty when saved
+        QString message; // the Russian message to show: what failed, where and why; empty when saved
         QString reportPath;
         QString saveLines;
-        int counter = 0;    // the day counter after the save
+        int counter = 0; // the day counter after the save
         // Set when the report is on disk but its counter or record is not: the next save
         // request carries it to complete the save.
         Pending pending;

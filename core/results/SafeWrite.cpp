@@ -2,10 +2,10 @@
 
 #include "results/ResultsLog.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDeadlineTimer>
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -61,16 +61,12 @@ int openUnnamed(const QByteArray &dir)
 
 // Hidden temporary names of one target: ".NAME.tmpXXXXXX". Left over only when a process
 // was killed between making one and naming the file; the next write of the name clears them.
-QString tempPrefix(const QString &path)
-{
-    return u'.' + QFileInfo(path).fileName() + QStringLiteral(".tmp");
-}
+QString tempPrefix(const QString &path) { return u'.' + QFileInfo(path).fileName() + QStringLiteral(".tmp"); }
 
 void removeLeftovers(const QString &path)
 {
     const QDir dir = QFileInfo(path).absoluteDir();
-    const QStringList left =
-        dir.entryList({tempPrefix(path) + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList left = dir.entryList({tempPrefix(path) + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : left)
         QFile::remove(dir.filePath(name));
 }
@@ -172,8 +168,7 @@ SafeWrite::Create SafeWrite::createNew(const QString &path, const QByteArray &by
         shareFile(fd, folder);
         if (writeAndSync(fd, bytes, err)) {
             const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(path).constData(),
-                         AT_SYMLINK_FOLLOW)
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_FOLLOW)
                 == 0)
                 result = Create::Done;
             else if (errno == EEXIST)
@@ -261,15 +256,9 @@ qint64 statxSize(int dirFd, const char *path, int flags)
 
 } // namespace
 
-qint64 SafeWrite::freshSize(int fd)
-{
-    return statxSize(fd, "", AT_EMPTY_PATH);
-}
+qint64 SafeWrite::freshSize(int fd) { return statxSize(fd, "", AT_EMPTY_PATH); }
 
-qint64 SafeWrite::freshSize(const QString &path)
-{
-    return statxSize(AT_FDCWD, QFile::encodeName(path).constData(), 0);
-}
+qint64 SafeWrite::freshSize(const QString &path) { return statxSize(AT_FDCWD, QFile::encodeName(path).constData(), 0); }
 
 void SafeWrite::syncFolder(const QString &folder)
 {

@@ -12,7 +12,11 @@
 
 namespace SafeWrite {
 
-enum class Create { Done, Exists, Failed };
+enum class Create {
+    Done,
+    Exists,
+    Failed
+};
 
 // Writes all of `bytes` at offset `at`, or at the file's position when `at` is -1, through
 // short writes and interruptions. A write that takes nothing counts as a full disk (ENOSPC).

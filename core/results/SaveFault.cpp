@@ -27,13 +27,10 @@ QString SaveFault::reason(int e)
     switch (e) {
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-        return QStringLiteral("нет места на диске");
-    case EROFS:
-        return QStringLiteral("папка доступна только для чтения");
+    case EFBIG: return QStringLiteral("нет места на диске");
+    case EROFS: return QStringLiteral("папка доступна только для чтения");
     case EACCES:
-    case EPERM:
-        return QStringLiteral("нет прав на запись в папку");
+    case EPERM: return QStringLiteral("нет прав на запись в папку");
     case ENOTCONN:
     case ECONNABORTED:
     case ECONNRESET:
@@ -46,22 +43,15 @@ QString SaveFault::reason(int e)
     case ESTALE:
     case EIO:
     case ENODEV:
-    case ENXIO:
-        return QStringLiteral("сетевая папка или диск недоступны");
+    case ENXIO: return QStringLiteral("сетевая папка или диск недоступны");
     case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("папка не найдена");
-    case EEXIST:
-        return QStringLiteral("такой файл уже существует");
-    case ENAMETOOLONG:
-        return QStringLiteral("слишком длинное имя файла");
+    case ENOTDIR: return QStringLiteral("папка не найдена");
+    case EEXIST: return QStringLiteral("такой файл уже существует");
+    case ENAMETOOLONG: return QStringLiteral("слишком длинное имя файла");
     case EMFILE:
-    case ENFILE:
-        return QStringLiteral("открыто слишком много файлов");
-    case ELOOP:
-        return QStringLiteral("на месте файла стоит ссылка");
-    default:
-        return systemText(e);
+    case ENFILE: return QStringLiteral("открыто слишком много файлов");
+    case ELOOP: return QStringLiteral("на месте файла стоит ссылка");
+    default: return systemText(e);
     }
 }
 
@@ -71,10 +61,8 @@ QString SaveFault::diagnose(const QString &folder, const QString &fallback, int 
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-    case EROFS:
-        return reason(errnoValue);
-    default:
-        break;
+    case EROFS: return reason(errnoValue);
+    default: break;
     }
     const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
     struct statvfs vfs;

@@ -6,9 +6,9 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QSet>
@@ -83,7 +83,11 @@ bool removeRetrying(const QByteArray &name, bool folder)
     }
 }
 
-enum class Seen { Gone, Present, NoOwner };
+enum class Seen {
+    Gone,
+    Present,
+    NoOwner
+};
 
 // The lock's owner text. Gone when there is no lock any more; NoOwner when the lock folder
 // is there without its owner file (its maker is about to write it, or died first), or when
@@ -115,8 +119,8 @@ QByteArray readOwner(const QByteArray &lock, Seen *seen)
 
 QByteArray ShareLock::holderId()
 {
-    return "host=" + QSysInfo::machineHostName().toUtf8() + "\nboot=" + bootId() + "\npid="
-        + QByteArray::number(qint64(::getpid())) + '\n';
+    return "host=" + QSysInfo::machineHostName().toUtf8() + "\nboot=" + bootId()
+           + "\npid=" + QByteArray::number(qint64(::getpid())) + '\n';
 }
 
 ShareLock::ShareLock(const QString &path, int waitMs)
@@ -128,7 +132,7 @@ ShareLock::ShareLock(const QString &path, int waitMs)
     waited.start();
     QByteArray seen;
     QElapsedTimer seenFor, lastLook; // how long `seen` has held it; when it was last read
-    QElapsedTimer failingFor;        // how long the share has answered with passing errors
+    QElapsedTimer failingFor; // how long the share has answered with passing errors
     // What a share answers for a moment while another computer holds or removes a name (SMB:
     // "delete pending" comes back as an I/O error, even for a look at the folder around
     // it; sshfs makes a folder, then looks at it, and says ENOENT when it went meanwhile):
@@ -137,7 +141,7 @@ ShareLock::ShareLock(const QString &path, int waitMs)
     const auto passing = [&](int e) {
         struct stat st;
         const bool maybe = e == EIO || e == EBUSY || e == ESTALE || e == EAGAIN
-            || (e == ENOENT && ::stat(folder.constData(), &st) == 0);
+                           || (e == ENOENT && ::stat(folder.constData(), &st) == 0);
         if (!failingFor.isValid())
             failingFor.start();
         if (maybe && failingFor.elapsed() < std::min(waitMs, 5000))
@@ -206,8 +210,8 @@ ShareLock::ShareLock(const QString &path, int waitMs)
 bool ShareLock::prepare()
 {
     const QByteArray mark = QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-    m_mine = QFile::encodeName(m_path) + '.' + bootId().left(8) + '.' + QByteArray::number(qint64(::getpid())) + '.'
-        + mark;
+    m_mine =
+        QFile::encodeName(m_path) + '.' + bootId().left(8) + '.' + QByteArray::number(qint64(::getpid())) + '.' + mark;
     if (::mkdir(m_mine.constData(), 0777) != 0) {
         m_mine.clear();
         return false;
@@ -215,7 +219,7 @@ bool ShareLock::prepare()
     if (SafeWrite::sharedByGroup(QFileInfo(m_path).absolutePath()))
         ::chmod(m_mine.constData(), 02775);
     m_owner = holderId() + "time=" + QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toLatin1()
-        + "\nmark=" + mark + '\n';
+              + "\nmark=" + mark + '\n';
     const int fd = ::open((m_mine + "/owner").constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     bool written = fd >= 0;
     if (written) {
@@ -270,10 +274,7 @@ void ShareLock::clearLeftovers()
     }
 }
 
-ShareLock::~ShareLock()
-{
-    release();
-}
+ShareLock::~ShareLock() { release(); }
 
 void ShareLock::release()
 {
@@ -325,8 +326,8 @@ bool ShareLock::tryBreak(const QByteArray &seenOwner)
     if (state == Seen::Present && now == seenOwner) {
         struct stat st;
         const bool isFolder = ::lstat(dir.constData(), &st) == 0 && S_ISDIR(st.st_mode);
-        broken = isFolder ? removeRetrying(dir + "/owner", false) && removeRetrying(dir, true)
-                          : removeRetrying(dir, false);
+        broken =
+            isFolder ? removeRetrying(dir + "/owner", false) && removeRetrying(dir, true) : removeRetrying(dir, false);
     }
     ::rmdir(breaker.constData());
     return broken;

@@ -24,12 +24,9 @@ QString ExamLog::unavailableLine() const
 QString ExamLog::attemptText(Attempt kind)
 {
     switch (kind) {
-    case Attempt::FocusLost:
-        return u"переход в другое окно"_qs;
-    case Attempt::GrabBroken:
-        return u"другая программа перехватила клавиатуру или мышь"_qs;
-    case Attempt::ScreenLocked:
-        return u"экран заблокирован"_qs;
+    case Attempt::FocusLost: return u"переход в другое окно"_qs;
+    case Attempt::GrabBroken: return u"другая программа перехватила клавиатуру или мышь"_qs;
+    case Attempt::ScreenLocked: return u"экран заблокирован"_qs;
     }
     return QString();
 }

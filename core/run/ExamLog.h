@@ -12,14 +12,18 @@
 // the report, where the teacher reads it in the viewer.
 struct ExamLog
 {
-    enum class Attempt { FocusLost, GrabBroken, ScreenLocked };
+    enum class Attempt {
+        FocusLost,
+        GrabBroken,
+        ScreenLocked
+    };
     struct Entry
     {
         QDateTime when;
         Attempt kind = Attempt::FocusLost;
     };
 
-    bool on = false;     // exam mode was on for the run
+    bool on = false; // exam mode was on for the run
     QString unavailable; // why the session could not be held ("" when it was)
     bool reasonInHeader = false; // the report's header already says it
     QVector<Entry> attempts;

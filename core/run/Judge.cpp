@@ -18,8 +18,7 @@ bool Judge::needsPointsTable(const RunScore &score, const QuestionState &q)
     return score.scoring != 0 && score.questionMax == -1 && q.kind == QuestionKind::Radio;
 }
 
-Judgement Judge::judge(RunScore &score, const QuestionState &q, const Capture &capture,
-                       const PointsTable &table)
+Judgement Judge::judge(RunScore &score, const QuestionState &q, const Capture &capture, const PointsTable &table)
 {
     Judgement j;
     j.number = q.number;
@@ -129,8 +128,8 @@ Judge::TablePoints Judge::tablePoints(const PointsTable &table, int picked, int 
     t.max = at(correct);
     t.points = picked == correct ? t.max : at(picked);
     // A wrong answer must be worth less than the right one, and every value within 0..100.
-    t.valid = !(picked != correct && t.points >= t.max) && t.points >= 0 && t.points <= 100
-        && t.max >= 1 && t.max <= 100;
+    t.valid =
+        !(picked != correct && t.points >= t.max) && t.points >= 0 && t.points <= 100 && t.max >= 1 && t.max <= 100;
     return t;
 }
 

@@ -41,8 +41,8 @@ QList<QuestionState::Place> QuestionState::layout(int listHeight, int *bevelTop)
     return places;
 }
 
-QuestionSetup::Error QuestionSetup::load(QuestionState &q, const QuestionRecord &record,
-                                         const ChoiceList &choices, bool shuffleAnswers, Clock &clock)
+QuestionSetup::Error QuestionSetup::load(QuestionState &q, const QuestionRecord &record, const ChoiceList &choices,
+                                         bool shuffleAnswers, Clock &clock)
 {
     // The record and its checks.
     if (record.number < 1 || record.number > 99)
@@ -61,7 +61,10 @@ QuestionSetup::Error QuestionSetup::load(QuestionState &q, const QuestionRecord 
     case AnswerKind::R: q.kind = QuestionKind::Radio; break;
     case AnswerKind::S: q.kind = QuestionKind::Matching; break;
     case AnswerKind::V:
-    case AnswerKind::Z: q.kind = QuestionKind::Typed; n = 1; break;
+    case AnswerKind::Z:
+        q.kind = QuestionKind::Typed;
+        n = 1;
+        break;
     case AnswerKind::None: return Error::Kind;
     }
     q.verified = record.kind() == AnswerKind::Z;

@@ -76,9 +76,7 @@ QString ReportComposer::analysisText(const Judgement &j, const ReportStyle &styl
     if (style.razb == 0 || j.skipped || style.blockRazb || !(style.razb >= 2 || j.wrong))
         return QString();
     const int n = std::clamp(j.answerCount, 0, 8);
-    const auto entry = [&](int i) {
-        return u"\r\n  Ответ "_qs + QString::number(i + 1) + u"   "_qs + answers[i];
-    };
+    const auto entry = [&](int i) { return u"\r\n  Ответ "_qs + QString::number(i + 1) + u"   "_qs + answers[i]; };
     QString text = u"\r\n\r\n   ___ Пояснение: \r\n"_qs;
     if (style.razb == 2 || j.unverifiedTyping()) {
         for (int i = 0; i < n; ++i)
@@ -149,9 +147,8 @@ void ReportComposer::question(const Judgement &j, const ReportStyle &style, cons
     m_steps.addLine(QString());
     if (j.judged) {
         if (!j.skipped && !(typed && j.verified)) {
-            QString numbers = j.kind == QuestionKind::Matching
-                ? u"#Правильно установленные соответствия номер:  "_qs
-                : u"#Верные ответы номер:  "_qs;
+            QString numbers = j.kind == QuestionKind::Matching ? u"#Правильно установленные соответствия номер:  "_qs
+                                                               : u"#Верные ответы номер:  "_qs;
             for (int i = 0; i < n; ++i)
                 if (j.key[i] == 1)
                     numbers += QString::number(i + 1) + u";  "_qs;
@@ -179,8 +176,8 @@ void ReportComposer::question(const Judgement &j, const ReportStyle &style, cons
                     m_steps.write(u"  Баллы за ответ. Начислено: "_qs + QString::number(j.questionPoints)
                                   + u".  Максимум: "_qs + QString::number(j.questionMax));
                 else
-                    m_steps.write(u"  Баллы не набраны. Цена вопроса "_qs + QString::number(j.questionMax)
-                                  + u" балл"_qs + RunTexts::pluralEnding(j.questionMax));
+                    m_steps.write(u"  Баллы не набраны. Цена вопроса "_qs + QString::number(j.questionMax) + u" балл"_qs
+                                  + RunTexts::pluralEnding(j.questionMax));
             }
         }
         m_steps.addLine(QString());
@@ -197,8 +194,7 @@ QString ReportComposer::banner(int endState)
     switch (endState) {
     case 1: return u"ТЕСТ ЗАВЕРШЕН <Получены ответы на все вопросы> "_qs;
     case 2: return u"ТЕСТ ОСТАНОВЛЕН! <Закончен лимит времени теста>"_qs;
-    default:
-        return u"ТЕСТ ПРЕРВАН! <Принудительное завершение теста - закрыто окно теста, ошибка программы и т.д.>"_qs;
+    default: return u"ТЕСТ ПРЕРВАН! <Принудительное завершение теста - закрыто окно теста, ошибка программы и т.д.>"_qs;
     }
 }
 

@@ -8,17 +8,17 @@
 #include "run/Judge.h"
 #include "run/ReportSteps.h"
 
-#include <QByteArray>
-#include <QString>
 #include <array>
 #include <functional>
+#include <QByteArray>
+#include <QString>
 
 // How the question blocks are written.
 struct ReportStyle
 {
     bool shortFormat = false; // QFORMAT: the description instead of the question and answers
-    int razb = 1;             // RAZB: 0 no analysis, 1 for wrong answers, 2 full, 3 detailed
-    bool blockRazb = false;   // BLOCKRAZB: no analysis whatever the test says
+    int razb = 1; // RAZB: 0 no analysis, 1 for wrong answers, 2 full, 3 detailed
+    bool blockRazb = false; // BLOCKRAZB: no analysis whatever the test says
 };
 
 // The four texts of the end of a run; the end message and the final block show them.
@@ -34,7 +34,9 @@ public:
     // (for typing, box 1 holds the participant's text).
     using BoxRtf = std::function<QByteArray(int box)>;
 
-    explicit ReportComposer(ReportSteps &steps) : m_steps(steps) {}
+    explicit ReportComposer(ReportSteps &steps)
+        : m_steps(steps)
+    { }
 
     // The header lines (TestRun::headerText) and the name block in brown.
     void header(const QString &headerText, const QString &participant, const QString &testTitle);

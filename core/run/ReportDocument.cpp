@@ -57,10 +57,7 @@ void ReportDocument::addLine(const QString &text)
         append(u"\r\n"_qs + text);
 }
 
-void ReportDocument::write(const QString &text)
-{
-    append(text);
-}
+void ReportDocument::write(const QString &text) { append(text); }
 
 void ReportDocument::setFormat(bool bold, bool italic, const QColor &colour)
 {
@@ -76,10 +73,7 @@ void ReportDocument::setFormat(bool bold, bool italic, const QColor &colour)
     }
 }
 
-void ReportDocument::toEnd()
-{
-    m_pieceStart = m_pieceEnd = -1;
-}
+void ReportDocument::toEnd() { m_pieceStart = m_pieceEnd = -1; }
 
 void ReportDocument::pasteRtf(const QByteArray &rtf)
 {

@@ -2,15 +2,9 @@
 
 namespace {
 
-QString lines(QString text)
-{
-    return text.replace(u"\r\n"_qs, u"\n"_qs);
-}
+QString lines(QString text) { return text.replace(u"\r\n"_qs, u"\n"_qs); }
 
-QString quoted(const QString &text)
-{
-    return u'"' + lines(text) + u'"';
-}
+QString quoted(const QString &text) { return u'"' + lines(text) + u'"'; }
 
 } // namespace
 

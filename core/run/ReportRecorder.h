@@ -7,9 +7,9 @@
 
 #include "run/ReportSteps.h"
 
+#include <optional>
 #include <QList>
 #include <QStringList>
-#include <optional>
 
 class ReportRecorder : public ReportSteps
 {

@@ -20,15 +20,9 @@ constexpr const char *kFormat = "veritor-run-journal";
 constexpr int kVersion = 1;
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy H:mm:ss");
 
-QString iso(const QDateTime &t)
-{
-    return t.isValid() ? t.toString(Qt::ISODateWithMs) : QString();
-}
+QString iso(const QDateTime &t) { return t.isValid() ? t.toString(Qt::ISODateWithMs) : QString(); }
 
-QDateTime fromIso(const QJsonValue &v)
-{
-    return QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
-}
+QDateTime fromIso(const QJsonValue &v) { return QDateTime::fromString(v.toString(), Qt::ISODateWithMs); }
 
 QJsonArray ints(const QList<int> &list)
 {
@@ -70,7 +64,7 @@ const char *endName(RunJournal::End e)
     return "none";
 }
 
-template <typename E, std::size_t N>
+template<typename E, std::size_t N>
 E byName(const QString &name, const std::array<E, N> &values, const char *(*nameOf)(E))
 {
     for (E v : values)
@@ -81,10 +75,11 @@ E byName(const QString &name, const std::array<E, N> &values, const char *(*name
 
 QJsonObject optionsJson(const RunOptions &o)
 {
-    return {{"limTime", o.limTime},  {"cntTime", o.cntTime},     {"limVpr", o.limVpr},
-            {"arSort", o.arSort},    {"exOtv", o.exOtv},         {"skip", o.skip},
-            {"qFormat", o.qFormat},  {"blockRazb", o.blockRazb}, {"persOwn", o.persOwn},
-            {"ots", ints({o.ots[0], o.ots[1], o.ots[2], o.ots[3]})}};
+    return {{"limTime", o.limTime}, {"cntTime", o.cntTime},
+            {"limVpr", o.limVpr},   {"arSort", o.arSort},
+            {"exOtv", o.exOtv},     {"skip", o.skip},
+            {"qFormat", o.qFormat}, {"blockRazb", o.blockRazb},
+            {"persOwn", o.persOwn}, {"ots", ints({o.ots[0], o.ots[1], o.ots[2], o.ots[3]})}};
 }
 
 RunOptions optionsFrom(const QJsonObject &j)
@@ -110,11 +105,18 @@ QJsonObject answerJson(const JournalAnswer &a)
     QString taken;
     for (bool t : a.capture.taken)
         taken += t ? u'1' : u'0';
-    QJsonObject j{{"position", a.position}, {"number", a.number},   {"elapsed", a.elapsed},
-                  {"order", ints(a.order)}, {"skipped", a.capture.skipped}, {"taken", taken},
+    QJsonObject j{{"position", a.position},
+                  {"number", a.number},
+                  {"elapsed", a.elapsed},
+                  {"order", ints(a.order)},
+                  {"skipped", a.capture.skipped},
+                  {"taken", taken},
                   {"selected", ints(QList<int>(a.capture.selected.begin(), a.capture.selected.end()))},
-                  {"judged", a.judged},     {"wrong", a.wrong},      {"scoring", a.scoring},
-                  {"points", a.points},     {"max", a.max}};
+                  {"judged", a.judged},
+                  {"wrong", a.wrong},
+                  {"scoring", a.scoring},
+                  {"points", a.points},
+                  {"max", a.max}};
     if (!a.capture.typed.isEmpty())
         j["typed"] = a.capture.typed;
     if (!a.typedRtf.isEmpty())
@@ -210,10 +212,7 @@ void RunJournal::markFinished(const TestRun &run)
 
 // --- The file ---
 
-QString RunJournal::fileName(int compId)
-{
-    return QString::asprintf("CompID_%2.2d-Run.journal", compId);
-}
+QString RunJournal::fileName(int compId) { return QString::asprintf("CompID_%2.2d-Run.journal", compId); }
 
 QString RunJournal::filePath(const QString &localResultsDir, int compId)
 {
@@ -253,7 +252,8 @@ QByteArray RunJournal::toBytes() const
         {"finished", iso(finished)},
     };
     if (save.isSet())
-        j["save"] = QJsonObject{{"reportPath", save.reportPath}, {"saveLines", save.saveLines}, {"number", save.number}};
+        j["save"] =
+            QJsonObject{{"reportPath", save.reportPath}, {"saveLines", save.saveLines}, {"number", save.number}};
     return QJsonDocument(j).toJson(QJsonDocument::Indented);
 }
 
@@ -325,7 +325,8 @@ bool RunJournal::write(const QString &path, QString *error) const
     // reports are: the next account at this computer must be able to rewrite it.
     const bool madeFolder = QFileInfo(folder).isDir() || SafeWrite::makeFolder(folder) || QDir().mkpath(folder);
     const bool shared = SafeWrite::sharedByGroup(folder);
-    const bool ok = madeFolder && file.open(QIODevice::WriteOnly)
+    const bool ok =
+        madeFolder && file.open(QIODevice::WriteOnly)
         && (!shared || file.setPermissions(file.permissions() | QFileDevice::WriteGroup | QFileDevice::ReadGroup))
         && file.write(toBytes()) >= 0 && file.commit();
     if (!ok) {
@@ -382,7 +383,8 @@ QString RunJournal::question() const
 {
     const QString who = u"Тест \""_qs + testTitle + u"\" участника "_qs + participantDisplay();
     const QString progress = u"\r\nОтветов дано: "_qs + QString::number(answers.size()) + u" из "_qs
-        + QString::number(count) + u". Время теста: "_qs + RunTexts::durationText(std::max(elapsed, 0));
+                             + QString::number(count) + u". Время теста: "_qs
+                             + RunTexts::durationText(std::max(elapsed, 0));
     if (state == State::Running)
         return who + u" был прерван на вопросе "_qs + QString::number(interruptedAt()) + u". Продолжить?"_qs + progress;
     return who + u" закончен, но результаты не сохранены. Сохранить их сейчас?"_qs + progress;
@@ -391,13 +393,13 @@ QString RunJournal::question() const
 QString RunJournal::resumeLine(const QDateTime &at, int answered)
 {
     return u"\r\n<Тест был прерван и продолжен: "_qs + DateText::dateTime(at) + u". Ответов до прерывания: "_qs
-        + QString::number(answered) + u'>';
+           + QString::number(answered) + u'>';
 }
 
 QString RunJournal::restoreLine(const QDateTime &at)
 {
-    return u"\r\n<Результаты теста восстановлены из журнала после перезапуска программы: "_qs
-        + DateText::dateTime(at) + u'>';
+    return u"\r\n<Результаты теста восстановлены из журнала после перезапуска программы: "_qs + DateText::dateTime(at)
+           + u'>';
 }
 
 QString RunJournal::text() const
@@ -405,15 +407,15 @@ QString RunJournal::text() const
     QStringList lines;
     lines << u"Журнал теста CompID "_qs + QString::number(compId);
     lines << u"Состояние: "_qs
-            + (state == State::Running ? u"тест идет (прерван)"_qs
-               : state == State::Finished ? u"тест закончен, результаты не сохранены"_qs
-                                          : u"результаты сохраняются"_qs);
+                 + (state == State::Running ? u"тест идет (прерван)"_qs
+                    : state == State::Finished ? u"тест закончен, результаты не сохранены"_qs
+                                               : u"результаты сохраняются"_qs);
     lines << u"Участник: "_qs + participantDisplay();
     lines << u"Тест: "_qs + testTitle + u" ["_qs + QDir::toNativeSeparators(testFolder) + u']';
     lines << u"Категория: "_qs + category + u";  папка дня: "_qs + day + u";  тип сохранения: "_qs
-            + QString::number(saveType);
+                 + QString::number(saveType);
     lines << u"Начало: "_qs + DateText::dateTime(started) + u";  время теста: "_qs
-            + RunTexts::durationText(std::max(elapsed, 0));
+                 + RunTexts::durationText(std::max(elapsed, 0));
     QStringList order;
     for (int n : numbers.mid(0, count))
         order << QString::number(n);
@@ -421,7 +423,7 @@ QString RunJournal::text() const
     lines << u"Ответов: "_qs + QString::number(answers.size());
     for (const JournalAnswer &a : answers) {
         QString line = u"  "_qs + QString::number(a.position) + u". вопрос "_qs + QString::number(a.number) + u" ["_qs
-            + RunTexts::durationText(a.elapsed).trimmed() + u"]: "_qs;
+                       + RunTexts::durationText(a.elapsed).trimmed() + u"]: "_qs;
         if (a.capture.skipped) {
             line += u"пропущен"_qs;
         } else if (!a.capture.typed.isEmpty() || !a.typedRtf.isEmpty()) {
@@ -445,12 +447,11 @@ QString RunJournal::text() const
     }
     for (const JournalResume &r : resumes)
         lines << u"Продолжен после прерывания: "_qs + DateText::dateTime(r.at) + u" (ответов было: "_qs
-                + QString::number(r.afterAnswers) + u')';
+                     + QString::number(r.afterAnswers) + u')';
     if (state != State::Running) {
         static const char16_t *const ends[] = {u"-", u"получены ответы на все вопросы", u"закончен лимит времени",
                                                u"остановлен"};
-        lines << u"Закончен: "_qs + DateText::dateTime(finished) + u" ("_qs
-                + QString::fromUtf16(ends[int(end)]) + u')';
+        lines << u"Закончен: "_qs + DateText::dateTime(finished) + u" ("_qs + QString::fromUtf16(ends[int(end)]) + u')';
     }
     if (save.isSet())
         lines << u"Сохраняется в файл: "_qs + QDir::toNativeSeparators(save.reportPath);

@@ -16,23 +16,23 @@
 #include "run/Judge.h"
 #include "run/TestRun.h"
 
+#include <optional>
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
-#include <optional>
 
 // One answer or skip, as the question window took it.
 struct JournalAnswer
 {
-    int position = 0;     // the question's place in the run, 1-based
-    int number = 0;       // its record number
-    int elapsed = 0;      // the run's clock (seconds) when the answer was taken
-    QList<int> order;     // answer numbers in the order they were shown
-    Capture capture;      // what was taken, matched or typed, or the skip
-    QByteArray typedRtf;  // typing: the typing box as RTF, as the report shows it
+    int position = 0; // the question's place in the run, 1-based
+    int number = 0; // its record number
+    int elapsed = 0; // the run's clock (seconds) when the answer was taken
+    QList<int> order; // answer numbers in the order they were shown
+    Capture capture; // what was taken, matched or typed, or the skip
+    QByteArray typedRtf; // typing: the typing box as RTF, as the report shows it
     // The judgement, for whoever reads the journal; a rebuilt run judges the answer anew.
-    bool judged = false;  // false for unverified typing
+    bool judged = false; // false for unverified typing
     bool wrong = false;
     bool scoring = false; // points were counted
     int points = 0, max = 0;
@@ -48,35 +48,44 @@ struct JournalResume
 class RunJournal
 {
 public:
-    enum class State { Running, Finished, Saving };
-    enum class End { None, AllAnswered, TimeOut, Stopped };
+    enum class State {
+        Running,
+        Finished,
+        Saving
+    };
+    enum class End {
+        None,
+        AllAnswered,
+        TimeOut,
+        Stopped
+    };
 
     static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
     // --- What a run is ---
     int compId = 0;
-    QString day;          // the day folder the result goes into (the start day of the program run)
-    QString category;     // the category folder's name
-    QString testFolder;   // the test's own folder, trailing separator
-    QString testTitle;    // the test as the test list shows it
-    int saveType = 0;     // the save type chosen for this run
+    QString day; // the day folder the result goes into (the start day of the program run)
+    QString category; // the category folder's name
+    QString testFolder; // the test's own folder, trailing separator
+    QString testTitle; // the test as the test list shows it
+    int saveType = 0; // the save type chosen for this run
     QString participantName;
     QString participantGroup;
-    RunOptions options;   // the settings the run began with
-    QList<int> numbers;   // every askable record, in asking order
-    int count = 0;        // how many of them are asked
+    RunOptions options; // the settings the run began with
+    QList<int> numbers; // every askable record, in asking order
+    int count = 0; // how many of them are asked
     QDateTime started;
-    int dayNumber = 1;    // the header's number of the test for the day
-    QString resultsDir;   // the results folder when the run began
+    int dayNumber = 1; // the header's number of the test for the day
+    QString resultsDir; // the results folder when the run began
     quint64 resultsKind = 0; // the kind of its file system then (SaveFault::fileSystemKind)
 
     // --- How far it went ---
     State state = State::Running;
-    int elapsed = -1;     // the clock at the last write
+    int elapsed = -1; // the clock at the last write
     QList<JournalAnswer> answers;
     QList<JournalResume> resumes;
-    End end = End::None;  // Finished and Saving: how the run ended
-    QDateTime finished;   // when it ended
+    End end = End::None; // Finished and Saving: how the run ended
+    QDateTime finished; // when it ended
     ResultsStore::Pending save; // Saving: the report being written
 
     // --- Taking a run's state ---

@@ -17,7 +17,10 @@ namespace {
 class OrderClock : public Clock
 {
 public:
-    OrderClock(Clock &base, QList<int> draws) : m_base(base), m_draws(std::move(draws)) {}
+    OrderClock(Clock &base, QList<int> draws)
+        : m_base(base)
+        , m_draws(std::move(draws))
+    { }
     QDateTime now() const override { return m_base.now(); }
     int random(int n) override
     {
@@ -48,10 +51,7 @@ QList<int> drawsFor(QList<int> list, const QList<int> &target)
     return draws;
 }
 
-QString changed()
-{
-    return QStringLiteral("тест изменен после начала: вопросы не совпадают с журналом");
-}
+QString changed() { return QStringLiteral("тест изменен после начала: вопросы не совпадают с журналом"); }
 
 } // namespace
 
@@ -167,8 +167,7 @@ RunReplay::Result RunReplay::rebuild(const RunJournal &journal, TestRun &run, Re
         if (run.advance(report, clock) != TestRun::Next::Ended)
             return fail(QStringLiteral("остановка теста в журнале не совпадает с тестом"));
         break;
-    case RunJournal::End::None:
-        return fail(QStringLiteral("в журнале не записано, как закончился тест"));
+    case RunJournal::End::None: return fail(QStringLiteral("в журнале не записано, как закончился тест"));
     }
     run.finish(journal.finished);
     if (resumedAt.isValid())

@@ -27,7 +27,7 @@ public:
     struct Result
     {
         bool ok = false;
-        QString error;                      // why the run cannot be rebuilt, in Russian
+        QString error; // why the run cannot be rebuilt, in Russian
         TestRun::Next next = TestRun::Next::Ended; // Running: the question the run now stands at
     };
 

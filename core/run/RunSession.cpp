@@ -7,10 +7,10 @@
 
 #include "RtfWriter.h"
 
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <functional>
 
 namespace {
 
@@ -37,8 +37,7 @@ RunSession::RunSession(const QString &programDir, const ComputerIdentity &identi
     , m_day(day)
     , m_clock(clock)
     , m_composer(std::make_unique<ReportComposer>(m_steps))
-{
-}
+{ }
 
 RunSession::~RunSession() = default;
 
@@ -91,13 +90,14 @@ void RunSession::chooseOutside(const QString &category, const QString &testFolde
 
 int RunSession::findCategory(const QString &name) const
 {
-    return findName(int(m_categories.size()), [this](int i) { return m_categories[i].name; }, name);
+    return findName(
+        int(m_categories.size()), [this](int i) { return m_categories[i].name; }, name);
 }
 
 int RunSession::findTest(const QString &folderName) const
 {
-    return findName(int(m_tests.size()), [this](int i) { return QFileInfo(m_tests[i].iniPath).dir().dirName(); },
-                    folderName);
+    return findName(
+        int(m_tests.size()), [this](int i) { return QFileInfo(m_tests[i].iniPath).dir().dirName(); }, folderName);
 }
 
 int RunSession::findTestFolder(const QString &folder) const
@@ -155,26 +155,20 @@ QString RunSession::refusalText(StartRefusal refusal) const
     switch (refusal) {
     case StartRefusal::None:
     case StartRefusal::NoName:
-    case StartRefusal::TestGone:
-        return QString();
+    case StartRefusal::TestGone: return QString();
     case StartRefusal::DayLimit:
         return u"Ошибка чтения папки результатов тестов  "_qs
-            + QDir::toNativeSeparators(m_day + u'/' + location().subPath())
-            + u"\r\nВозможная причина - сохранено больше 99 тестов за сегодня\r\n"_qs
-            + u"<Число сохраненных тестов за день:  "_qs + QString::number(m_counter) + u'>';
+               + QDir::toNativeSeparators(m_day + u'/' + location().subPath())
+               + u"\r\nВозможная причина - сохранено больше 99 тестов за сегодня\r\n"_qs
+               + u"<Число сохраненных тестов за день:  "_qs + QString::number(m_counter) + u'>';
     case StartRefusal::NoCompId:
         return u"Идентификатор Veritor не должен быть равен 0!\r\nНажмите F2 и установите CompID от 1 до 99\r\n"
                "CompID должен быть уникальным для каждого компьютера с Veritor"_qs;
-    case StartRefusal::NoTests:
-        return u"Не найдено тестов!"_qs;
-    case StartRefusal::NoCategory:
-        return u"Выберите категорию теста."_qs;
-    case StartRefusal::NoTest:
-        return u"Выберите тест из списка."_qs;
-    case StartRefusal::NoResultsFolder:
-        return u"Невозможно создать папку для сохранения тестов!"_qs;
-    case StartRefusal::NoQuestions:
-        return u"Не найдено вопросов"_qs;
+    case StartRefusal::NoTests: return u"Не найдено тестов!"_qs;
+    case StartRefusal::NoCategory: return u"Выберите категорию теста."_qs;
+    case StartRefusal::NoTest: return u"Выберите тест из списка."_qs;
+    case StartRefusal::NoResultsFolder: return u"Невозможно создать папку для сохранения тестов!"_qs;
+    case StartRefusal::NoQuestions: return u"Не найдено вопросов"_qs;
     }
     return QString();
 }
@@ -321,9 +315,10 @@ RunSession::SaveOutcome RunSession::save(SaveMode mode)
         // "Not lost" holds only while the journal keeps the result.
         m_failureText = result.message;
         if (!(m_journalOn && m_journalWritten))
-            m_failureText.replace(ResultsStore::retryText(),
-                                  u"\r\n\r\n"_qs + journalNote()
-                                      + u"\r\nНе закрывайте программу: устраните причину и нажмите \"Сохранить\" еще раз."_qs);
+            m_failureText.replace(
+                ResultsStore::retryText(),
+                u"\r\n\r\n"_qs + journalNote()
+                    + u"\r\nНе закрывайте программу: устраните причину и нажмите \"Сохранить\" еще раз."_qs);
         m_steps.toEnd();
         m_steps.addLine(m_failureText);
         m_savePossible = true;
@@ -390,9 +385,9 @@ QString RunSession::journalNote() const
 {
     if (m_journalOn && m_journalWritten)
         return u"Результат записан в журнал прохождения:\r\n"_qs + QDir::toNativeSeparators(journalPath())
-            + u"\r\nи будет предложен для сохранения при следующем запуске программы."_qs;
+               + u"\r\nи будет предложен для сохранения при следующем запуске программы."_qs;
     return u"Журнала прохождения нет"_qs + (m_journalWhy.isEmpty() ? QString() : u" ("_qs + m_journalWhy + u')')
-        + u": результат есть только на экране и пропадет при закрытии программы."_qs;
+           + u": результат есть только на экране и пропадет при закрытии программы."_qs;
 }
 
 void RunSession::journalSaved()
@@ -416,14 +411,12 @@ bool RunSession::journalLeft() const
     return QFileInfo::exists(info.filePath());
 }
 
-QString RunSession::setJournalAside() const
-{
-    return RunJournal::setAside(journalPath(), m_clock.now());
-}
+QString RunSession::setJournalAside() const { return RunJournal::setAside(journalPath(), m_clock.now()); }
 
 quint64 RunSession::expectedResultsKind() const
 {
-    const bool sameFolder = QDir::cleanPath(m_journal.resultsDir) == QDir::cleanPath(m_settings.resultsDir(m_programDir));
+    const bool sameFolder =
+        QDir::cleanPath(m_journal.resultsDir) == QDir::cleanPath(m_settings.resultsDir(m_programDir));
     return m_journalOn && sameFolder ? m_journal.resultsKind : 0;
 }
 

@@ -24,10 +24,10 @@
 #include "run/RunReplay.h"
 #include "run/TestRun.h"
 
-#include <QTextDocument>
-#include <QVector>
 #include <memory>
 #include <optional>
+#include <QTextDocument>
+#include <QVector>
 
 struct ComputerIdentity;
 struct TesterSettings;
@@ -38,27 +38,34 @@ public:
     // Why a run may not start, in the order the checks are made.
     enum class StartRefusal {
         None,
-        DayLimit,        // 99 results of this test saved today (or a counter out of range)
-        NoCompId,        // CompID 0
-        NoTests,         // the tests folder holds no category
-        NoName,          // no participant: the name window opens, no message
-        NoCategory,      // no category chosen, or it holds no test
-        NoTest,          // no test chosen
-        TestGone,        // the chosen test's test.ini vanished: nothing is said
+        DayLimit, // 99 results of this test saved today (or a counter out of range)
+        NoCompId, // CompID 0
+        NoTests, // the tests folder holds no category
+        NoName, // no participant: the name window opens, no message
+        NoCategory, // no category chosen, or it holds no test
+        NoTest, // no test chosen
+        TestGone, // the chosen test's test.ini vanished: nothing is said
         NoResultsFolder, // a type that saves at once, and its results folders cannot be made
-        NoQuestions,     // the test has no question to ask
+        NoQuestions, // the test has no question to ask
     };
     // When a save is asked for: at the end of a run (whatever its save type), or by the
     // supervisor (the save button, Ctrl+S, Yes to the save question).
-    enum class SaveMode { AtRunEnd, ByHand };
+    enum class SaveMode {
+        AtRunEnd,
+        ByHand
+    };
     enum class SaveOutcome {
         NothingToSave, // the report is empty: nothing is written
-        WaitsForHand,  // the run ended and its type saves by hand: saving is now possible
+        WaitsForHand, // the run ended and its type saves by hand: saving is now possible
         Saved,
         SavedSummaryShown, // saved, and the report on screen gave way to the short summary
-        Failed,            // the message is at the report's end; the result stays to be saved again
+        Failed, // the message is at the report's end; the result stays to be saved again
     };
-    enum class TestChoice { None, Chosen, Missing };
+    enum class TestChoice {
+        None,
+        Chosen,
+        Missing
+    };
 
     // The session reads the identity, settings and day as they are at each use (the settings
     // window changes them) and takes the date, time and ticks from the clock.
@@ -217,8 +224,8 @@ private:
     ResultsStore::Pending m_pendingSave; // a report on disk whose counter or record is missing
 
     RunJournal m_journal;
-    bool m_journalOn = false;      // m_journal is the run on hand, kept in its file
+    bool m_journalOn = false; // m_journal is the run on hand, kept in its file
     int m_journalTicks = 0;
     bool m_journalWritten = false; // the last write of the journal went through
-    QString m_journalWhy;          // why it did not
+    QString m_journalWhy; // why it did not
 };

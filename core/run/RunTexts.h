@@ -20,7 +20,7 @@ QString durationText(int seconds);
 
 // Exchanges every position in turn with a randomly chosen position of the whole list.
 // A list of fewer than two entries stays as it is.
-template <typename List>
+template<typename List>
 void shuffle(List &list, Clock &clock)
 {
     Shuffle::apply(list, clock);

@@ -11,10 +11,7 @@ namespace {
 
 const QChar kBullet(0x2022); // "•", 0x95 in Windows-1251
 
-QString num(int n)
-{
-    return QString::number(n);
-}
+QString num(int n) { return QString::number(n); }
 
 } // namespace
 
@@ -66,7 +63,7 @@ QString TestRun::confirmationText() const
 {
     const bool one = m_count % 10 == 1 && m_count != 11;
     QString text = u"Будет задан"_qs + (one ? QString() : u"о"_qs) + u' ' + num(m_count) + u" вопрос"_qs
-        + pluralEnding(m_count) + u'.';
+                   + pluralEnding(m_count) + u'.';
     if (m_options.limTime)
         text += u"\r\nЛимит времени: "_qs + num(m_options.cntTime) + u" мин."_qs;
     return text + u"\r\nНачать тест?"_qs;
@@ -109,7 +106,10 @@ QString TestRun::headerText(int compId, int dayNumber) const
     case 1:
         if (m_ownPercents)
             scoring = QStringLiteral("<Оценка. Свои проценты оценки> [до %1;  до %2;  до %3;  до %4;  до 100]")
-                          .arg(o.ots[0]).arg(o.ots[1]).arg(o.ots[2]).arg(o.ots[3]);
+                          .arg(o.ots[0])
+                          .arg(o.ots[1])
+                          .arg(o.ots[2])
+                          .arg(o.ots[3]);
         else
             scoring = u"<Оценка. Стандартные проценты оценки>"_qs;
         break;
@@ -122,8 +122,8 @@ QString TestRun::headerText(int compId, int dayNumber) const
         u"CompID: "_qs + num(compId) + u";  Лимит времени теста: "_qs
             + (o.limTime ? num(o.cntTime) + u" мин."_qs : u"<Нет лимита>"_qs) + u";  Лимит вопросов: "_qs
             + num(o.limVpr),
-        u"Кнопка \"Пропустить\": "_qs + (o.skip ? u"<Видна>"_qs : u"<Не видна>"_qs)
-            + u";  Перемешивание вопросов: "_qs + (o.arSort ? u"<Включено>"_qs : u"<Снято>"_qs),
+        u"Кнопка \"Пропустить\": "_qs + (o.skip ? u"<Видна>"_qs : u"<Не видна>"_qs) + u";  Перемешивание вопросов: "_qs
+            + (o.arSort ? u"<Включено>"_qs : u"<Снято>"_qs),
         QString(),
         u"Тип теста: "_qs + ResultsStore::buttonCaption(m_saveType, m_test.balls),
         u"Формат результата: "_qs + (o.qFormat ? u"<Короткий>"_qs : u"<Полный>"_qs),
@@ -132,10 +132,7 @@ QString TestRun::headerText(int compId, int dayNumber) const
     return lines.join(u"\r\n"_qs);
 }
 
-ReportStyle TestRun::reportStyle() const
-{
-    return ReportStyle{m_options.qFormat, m_test.razb, m_options.blockRazb};
-}
+ReportStyle TestRun::reportStyle() const { return ReportStyle{m_options.qFormat, m_test.razb, m_options.blockRazb}; }
 
 // --- Questions ---
 
@@ -221,10 +218,7 @@ bool TestRun::tick()
     return false;
 }
 
-QString TestRun::elapsedText() const
-{
-    return m_elapsed < 0 ? u"-"_qs : durationText(m_elapsed);
-}
+QString TestRun::elapsedText() const { return m_elapsed < 0 ? u"-"_qs : durationText(m_elapsed); }
 
 QString TestRun::remainingText() const
 {
@@ -295,19 +289,19 @@ void TestRun::finish(const QDateTime &now)
     EndTexts &t = m_texts;
     t = EndTexts();
     t.summary = u"Получены ответы на "_qs + num(s.answered) + u" вопрос"_qs + pluralEnding(s.answered) + u" из "_qs
-        + num(m_count);
+                + num(m_count);
     // Start date and time, then the time of the end alone: "05.03.2026 9:07:02/9:08:03".
     m_logTail = m_startText + u'/' + DateText::time(now.time()) + u", "_qs + elapsedText();
     t.summary += u"\r\nВремя начала/завершения, длительность: "_qs + m_logTail;
     m_logTail = num(s.answered) + u'/' + num(m_count) + kBullet + num(s.right) + kBullet + num(s.wrong) + kBullet
-        + num(s.skipped) + kBullet + num(s.unverifiable) + kBullet + u"\r\n"_qs + m_logTail + kBullet;
+                + num(s.skipped) + kBullet + num(s.unverifiable) + kBullet + u"\r\n"_qs + m_logTail + kBullet;
     t.counts = u"\r\nПравильных ответов: "_qs + num(s.right) + u"\r\nНеправильных ответов: "_qs + num(s.wrong);
     if (m_options.skip)
         t.counts += u"\r\nИз них пропущенных: "_qs + num(s.skipped);
     t.counts += u"\r\nНепроверяемый ввод с клавиатуры: "_qs + num(s.unverifiable);
     if (s.scoring != 0) {
         t.points = u"Вы набрали "_qs + num(s.gained) + u" балл"_qs + pluralEnding(s.gained) + u"  [max="_qs
-            + num(s.maxPoints) + u']';
+                   + num(s.maxPoints) + u']';
         m_logTail += num(m_percent) + u"%, "_qs + num(s.gained) + u'/' + num(s.maxPoints) + kBullet;
         if (s.scoring == 1) {
             t.points += u"\r\nОценка: "_qs + num(m_grade);

@@ -15,16 +15,16 @@
 // A modal box may return after the time ran out and ended the run: check finished().
 
 #include "clock/Clock.h"
+#include "files/TestFolder.h"
 #include "run/Judge.h"
 #include "run/QuestionSetup.h"
 #include "run/ReportComposer.h"
 #include "run/RunTexts.h"
-#include "files/TestFolder.h"
 
+#include <array>
 #include <QDateTime>
 #include <QList>
 #include <QString>
-#include <array>
 #include <utility>
 
 class IniFile;
@@ -33,15 +33,15 @@ struct TesterSettings;
 // The tester's settings that shape a run.
 struct RunOptions
 {
-    bool limTime = false;   // LIMTIME: the run has a time limit of cntTime minutes
-    int cntTime = 20;       // CNTTIME
-    int limVpr = 50;        // LIMVPR: most questions asked (0: all)
-    bool arSort = false;    // ARSORT: questions shuffled
-    bool exOtv = false;     // EXOTV: answers shuffled
-    bool skip = false;      // SKIP: the skip button is shown
-    bool qFormat = false;   // QFORMAT: short result format
+    bool limTime = false; // LIMTIME: the run has a time limit of cntTime minutes
+    int cntTime = 20; // CNTTIME
+    int limVpr = 50; // LIMVPR: most questions asked (0: all)
+    bool arSort = false; // ARSORT: questions shuffled
+    bool exOtv = false; // EXOTV: answers shuffled
+    bool skip = false; // SKIP: the skip button is shown
+    bool qFormat = false; // QFORMAT: short result format
     bool blockRazb = false; // BLOCKRAZB: no analysis in reports
-    bool persOwn = false;   // PERSOWN: own grade bounds ots
+    bool persOwn = false; // PERSOWN: own grade bounds ots
     std::array<int, 4> ots{19, 39, 59, 79};
 
     static RunOptions from(const TesterSettings &settings);
@@ -53,8 +53,11 @@ public:
     // The texts and the shuffle of RunTexts, under the names the windows know.
     static QString pluralEnding(int n) { return RunTexts::pluralEnding(n); }
     static QString durationText(int seconds) { return RunTexts::durationText(seconds); }
-    template <typename List>
-    static void shuffle(List &list, Clock &clock) { RunTexts::shuffle(list, clock); }
+    template<typename List>
+    static void shuffle(List &list, Clock &clock)
+    {
+        RunTexts::shuffle(list, clock);
+    }
 
     // --- Start ---
 
@@ -80,7 +83,11 @@ public:
     bool questionOnScreen() const { return m_current >= 1 && m_current <= 99; }
     // Judges the answer on screen and writes its block into the report.
     Judgement recordAnswer(const Capture &capture, ReportComposer &report, const ReportComposer::BoxRtf &box);
-    enum class Next { Question, ReadError, Ended };
+    enum class Next {
+        Question,
+        ReadError,
+        Ended
+    };
     // Moves to the next position and loads its record into question(). A record that fails
     // its checks switches scoring off and writes the read-error line; the window shows
     // "Ошибка чтения вопроса!" and goes on. Ended: call finish().

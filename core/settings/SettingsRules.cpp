@@ -2,8 +2,8 @@
 
 #include "settings/TesterSettings.h"
 
-#include <QFileInfo>
 #include <algorithm>
+#include <QFileInfo>
 
 namespace SettingsRules {
 
@@ -27,10 +27,7 @@ QString folderWhat(Folder f)
     return {};
 }
 
-QString normalisedDir(const QString &chosen)
-{
-    return SettingsPaths::dirPath(chosen);
-}
+QString normalisedDir(const QString &chosen) { return SettingsPaths::dirPath(chosen); }
 
 QString ownName(const QString &path)
 {
@@ -51,8 +48,7 @@ std::optional<QString> acceptChoice(Folder f, const QString &chosen)
 bool selectedFolderValid(Folder f, const QString &path)
 {
     const QString p = normalisedDir(path);
-    return p.size() >= 9 && QFileInfo(p).isDir()
-           && ownName(p).compare(folderName(f), Qt::CaseInsensitive) == 0;
+    return p.size() >= 9 && QFileInfo(p).isDir() && ownName(p).compare(folderName(f), Qt::CaseInsensitive) == 0;
 }
 
 bool percentsRise(int ots1, int ots2, int ots3, int ots4)
@@ -80,10 +76,7 @@ QString exportWarning(bool exportMode)
     return exportMode ? QStringLiteral("\rВнимание! Включен режим экспорта в ОБЩИЕ настройки") : QString();
 }
 
-bool exportWish(int ownExp, bool shiftAtStart)
-{
-    return ownExp == 2 || (ownExp == 1 && shiftAtStart);
-}
+bool exportWish(int ownExp, bool shiftAtStart) { return ownExp == 2 || (ownExp == 1 && shiftAtStart); }
 
 std::optional<int> parseCode(const QString &text)
 {
@@ -97,15 +90,13 @@ std::optional<int> parseCode(const QString &text)
 QString layCaption(int lay)
 {
     static const char *const names[] = {"Default", "English", "Русская"};
-    return QStringLiteral(" Раскладка при старте - <") + QString::fromUtf8(names[std::clamp(lay, 0, 2)])
-           + u'>';
+    return QStringLiteral(" Раскладка при старте - <") + QString::fromUtf8(names[std::clamp(lay, 0, 2)]) + u'>';
 }
 
 QString expCaption(int ownExp)
 {
     static const char *const names[] = {"Никогда", "Shift", "Всегда"};
-    return QStringLiteral(" Вход в режим экспорта - <") + QString::fromUtf8(names[std::clamp(ownExp, 0, 2)])
-           + u'>';
+    return QStringLiteral(" Вход в режим экспорта - <") + QString::fromUtf8(names[std::clamp(ownExp, 0, 2)]) + u'>';
 }
 
 ShareResult chooseShareOpt(const QString &chosen, bool importMode, const QString &known)

@@ -1,15 +1,19 @@
 #pragma once
 // @short The settings window's rules that need no window: folder choices, limits, codes, captions.
 
-#include <QString>
 #include <optional>
+#include <QString>
 
 struct TesterSettings;
 
 namespace SettingsRules {
 
 // The three folders of the folders page.
-enum class Folder { Tests, Results, Groups };
+enum class Folder {
+    Tests,
+    Results,
+    Groups
+};
 
 // "Testes", "Results", "Groups".
 QString folderName(Folder f);
@@ -45,7 +49,12 @@ QString layCaption(int lay);
 QString expCaption(int ownExp);
 
 // Choosing another shared folder: the outcome for a chosen path.
-enum class ShareChoice { TooShort, NotShareOpt, Unchanged, Ok };
+enum class ShareChoice {
+    TooShort,
+    NotShareOpt,
+    Unchanged,
+    Ok
+};
 struct ShareResult
 {
     ShareChoice outcome;

@@ -82,10 +82,7 @@ bool writeIdentityKey(const QString &programDir, const char *key, const QString 
 
 // --- ComputerIdentity ---
 
-QString ComputerIdentity::filePath(const QString &programDir)
-{
-    return settingsFile(programDir, kFileName);
-}
+QString ComputerIdentity::filePath(const QString &programDir) { return settingsFile(programDir, kFileName); }
 
 bool ComputerIdentity::readPersOpt(const QString &programDir)
 {

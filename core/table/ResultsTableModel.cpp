@@ -4,8 +4,7 @@
 
 ResultsTableModel::ResultsTableModel(QObject *parent)
     : QAbstractTableModel(parent)
-{
-}
+{ }
 
 const QStringList &ResultsTableModel::captions()
 {
@@ -28,15 +27,9 @@ const QStringList &ResultsTableModel::captions()
     return c;
 }
 
-int ResultsTableModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_log.rowCount();
-}
+int ResultsTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_log.rowCount(); }
 
-int ResultsTableModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : kColumns;
-}
+int ResultsTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : kColumns; }
 
 QVariant ResultsTableModel::data(const QModelIndex &index, int role) const
 {

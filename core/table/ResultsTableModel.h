@@ -34,8 +34,8 @@ public:
 
     struct Refresh
     {
-        bool blink = false;   // the file changed (or vanished) since it was last loaded
-        bool loaded = false;  // the file was read
+        bool blink = false; // the file changed (or vanished) since it was last loaded
+        bool loaded = false; // the file was read
         ResultsLog::Error error;
     };
 

@@ -14,15 +14,9 @@ const char *const kBoundKeys[] = {"DEFL", "DEFT", "DEFW", "DEFH"};
 constexpr int kMinFontSize = 1;
 constexpr int kMaxFontSize = 200;
 
-QString fontSection(int index)
-{
-    return QStringLiteral("FONT%1").arg(index + 1);
-}
+QString fontSection(int index) { return QStringLiteral("FONT%1").arg(index + 1); }
 
-constexpr int rgb(int r, int g, int b)
-{
-    return r | (g << 8) | (b << 16);
-}
+constexpr int rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 
 } // namespace
 
@@ -55,10 +49,7 @@ void ReportFont::setFont(const QFont &f)
     underline = f.underline();
 }
 
-void ReportFont::setColor(const QColor &c)
-{
-    color = windowsColor(c);
-}
+void ReportFont::setColor(const QColor &c) { color = windowsColor(c); }
 
 int ReportFont::windowsColor(const QColor &c)
 {
@@ -68,10 +59,7 @@ int ReportFont::windowsColor(const QColor &c)
 
 // --- TableOptions ---
 
-QRect TableOptions::designBounds()
-{
-    return QRect(20, 20, 870, 320);
-}
+QRect TableOptions::designBounds() { return QRect(20, 20, 870, 320); }
 
 const std::array<int, TableOptions::kColumns> &TableOptions::designWidths()
 {

@@ -5,19 +5,19 @@
 // the report fonts with all seven keys each. Missing keys and values that are not numbers
 // give the design values; a column width counts only when it is 0..999.
 
+#include <array>
 #include <QColor>
 #include <QFont>
 #include <QRect>
 #include <QString>
-#include <array>
 
 // A font as the settings file keeps it: Windows names, points and a Windows colour value.
 struct ReportFont
 {
     QString name;
-    int size = 10;     // points
-    int charset = 1;   // kept as written; the system picks the script from the text
-    int color = 0;     // Windows colour value 0x00BBGGRR
+    int size = 10; // points
+    int charset = 1; // kept as written; the system picks the script from the text
+    int color = 0; // Windows colour value 0x00BBGGRR
     bool bold = true;
     bool italic = false;
     bool underline = false;
@@ -45,10 +45,10 @@ public:
     static ReportFont designFont(int index);
     static QString filePath(const QString &programDir);
 
-    bool sound = true;          // ZV: a sound when the indicator blinks
-    bool showOnBlink = true;    // SHOW: back from the notification area when it blinks
-    bool printId = true;        // ID: reports include the CompID
-    bool globalHotKey = false;  // GLOB: Ctrl+Shift+F12 brings the window back
+    bool sound = true; // ZV: a sound when the indicator blinks
+    bool showOnBlink = true; // SHOW: back from the notification area when it blinks
+    bool printId = true; // ID: reports include the CompID
+    bool globalHotKey = false; // GLOB: Ctrl+Shift+F12 brings the window back
     QRect bounds = designBounds();
     std::array<int, kColumns> widths = designWidths();
     std::array<ReportFont, kFonts> fonts{designFont(0), designFont(1), designFont(2)};

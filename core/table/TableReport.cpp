@@ -112,9 +112,9 @@ QString TableReport::fileName(const QDateTime &now, Kind kind)
 {
     const QDate d = now.date();
     const QTime t = now.time();
-    return QString::asprintf("VQ%04d-%02d-%02d_%02d-%02d-%02d", d.year(), d.month(), d.day(), t.hour(),
-                             t.minute(), t.second())
-        + (kind == Kind::Rtf ? QStringLiteral(".rtf") : QStringLiteral(".txt"));
+    return QString::asprintf("VQ%04d-%02d-%02d_%02d-%02d-%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                             t.second())
+           + (kind == Kind::Rtf ? QStringLiteral(".rtf") : QStringLiteral(".txt"));
 }
 
 QString TableReport::ensureSaveFolder(const QString &programDir)

@@ -19,8 +19,15 @@ class ResultsLog;
 class TableReport
 {
 public:
-    enum class Kind { Rtf, Text };
-    enum class Role { Caption, Value, Other }; // font 1, 2, 3
+    enum class Kind {
+        Rtf,
+        Text
+    };
+    enum class Role {
+        Caption,
+        Value,
+        Other
+    }; // font 1, 2, 3
 
     struct Piece
     {

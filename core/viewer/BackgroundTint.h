@@ -5,8 +5,8 @@
 // colour on screen as the new own colour and returns to the palette step); a Shift+click
 // shows the own colour, and while it is shown rolls a random light colour.
 
-#include <QColor>
 #include <functional>
+#include <QColor>
 
 class BackgroundTint
 {

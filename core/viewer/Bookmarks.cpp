@@ -23,8 +23,7 @@ bool fileExists(const QString &path)
 
 Bookmarks::Bookmarks(const QString &programDir)
     : m_path(SettingsPaths::dirPath(programDir) + QLatin1StringView(kFileName))
-{
-}
+{ }
 
 BookmarkEntry Bookmarks::read(int n) const
 {
@@ -66,8 +65,7 @@ QString Bookmarks::saveQuestion(int n, const QString &currentPath) const
             || QFileInfo(stored).canonicalFilePath() == QFileInfo(currentPath).canonicalFilePath())
             warning += u"\r<путь к файлу старой закладки и путь текущего файла - совпадают>"_qs;
     }
-    return u"Сохранить данный файл/позицию курсора как закладку номер "_qs + QString::number(n) + u'?'
-           + warning;
+    return u"Сохранить данный файл/позицию курсора как закладку номер "_qs + QString::number(n) + u'?' + warning;
 }
 
 QString Bookmarks::restoreQuestion(int n, const BookmarkEntry &e, bool erase, bool fileMissing)
@@ -80,8 +78,8 @@ QString Bookmarks::restoreQuestion(int n, const BookmarkEntry &e, bool erase, bo
             head = u"<Файл не найден> "_qs;
         head += (erase ? u"УДАЛИТЬ"_qs : u"Восстановить"_qs) + u" закладку номер "_qs + QString::number(n);
     }
-    return head + u"?\rФайл: "_qs + e.path + u"\rПозиция: "_qs + QString::number(e.pos)
-           + u"\rДата сохранения: "_qs + e.date;
+    return head + u"?\rФайл: "_qs + e.path + u"\rПозиция: "_qs + QString::number(e.pos) + u"\rДата сохранения: "_qs
+           + e.date;
 }
 
 QString Bookmarks::infoText() const

@@ -10,9 +10,9 @@
 
 struct BookmarkEntry
 {
-    QString path;  // empty: no bookmark
-    int pos = 0;   // never negative
-    QString date;  // "No Date" when the key is missing
+    QString path; // empty: no bookmark
+    int pos = 0; // never negative
+    QString date; // "No Date" when the key is missing
 
     bool isSet() const { return !path.isEmpty(); }
 };

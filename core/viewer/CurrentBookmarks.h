@@ -1,8 +1,8 @@
 #pragma once
 // @short The viewer's five current bookmarks: caret positions kept for one run only.
 
-#include <QString>
 #include <array>
+#include <QString>
 
 class CurrentBookmarks
 {

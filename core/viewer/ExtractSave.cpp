@@ -7,10 +7,7 @@
 
 namespace ExtractSave {
 
-QString saveDir(const QString &programDir)
-{
-    return SettingsPaths::dirPath(programDir) + QStringLiteral("Save/");
-}
+QString saveDir(const QString &programDir) { return SettingsPaths::dirPath(programDir) + QStringLiteral("Save/"); }
 
 bool ensureSaveDir(const QString &programDir)
 {
@@ -23,8 +20,8 @@ QString fileName(const QString &programDir, const QDateTime &now, bool plainText
     const QDate d = now.date();
     const QTime t = now.time();
     return saveDir(programDir) + u"LK"_qs
-           + QString::asprintf("%02d-%02d-%02d_%02d-%02d-%02d", d.year(), d.month(), d.day(), t.hour(),
-                               t.minute(), t.second())
+           + QString::asprintf("%02d-%02d-%02d_%02d-%02d-%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                               t.second())
            + (plainText ? u".txt"_qs : u".rtf"_qs);
 }
 

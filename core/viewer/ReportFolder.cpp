@@ -1,10 +1,10 @@
 #include "viewer/ReportFolder.h"
 
+#include <algorithm>
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <algorithm>
 
 namespace {
 
@@ -147,10 +147,7 @@ bool ReportFolder::currentExists() const
     return fi.exists() && !fi.isDir();
 }
 
-void ReportFolder::select(int index)
-{
-    m_selected = index >= 0 && index < m_names.size() ? index : -1;
-}
+void ReportFolder::select(int index) { m_selected = index >= 0 && index < m_names.size() ? index : -1; }
 
 ReportFolder::StepResult ReportFolder::step(Step s)
 {

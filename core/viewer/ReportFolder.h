@@ -14,11 +14,33 @@ class ReportFolder
 {
 public:
     // The list type, numbered as the entries of the open dialog's filter.
-    enum Type { AnyFiles = 0, RtfFiles = 1, TxtFiles = 2, LogFiles = 3 };
-    enum class Format { None, Rtf, Txt };
-    enum class Step { First, Previous, Next, Last };
-    enum class StepResult { Nothing, Beep, Selected };
-    enum class DeleteCheck { Allowed, NotRtfFile, NotRtfMode };
+    enum Type {
+        AnyFiles = 0,
+        RtfFiles = 1,
+        TxtFiles = 2,
+        LogFiles = 3
+    };
+    enum class Format {
+        None,
+        Rtf,
+        Txt
+    };
+    enum class Step {
+        First,
+        Previous,
+        Next,
+        Last
+    };
+    enum class StepResult {
+        Nothing,
+        Beep,
+        Selected
+    };
+    enum class DeleteCheck {
+        Allowed,
+        NotRtfFile,
+        NotRtfMode
+    };
 
     // ".RTF" 1, ".TXT" 2, ".LOG" 3, anything else 0; the case of the extension does not matter.
     static int typeOf(const QString &path);

@@ -7,10 +7,7 @@
 
 namespace {
 
-bool dirExists(const QString &dir)
-{
-    return !dir.isEmpty() && QFileInfo(dir).isDir();
-}
+bool dirExists(const QString &dir) { return !dir.isEmpty() && QFileInfo(dir).isDir(); }
 
 } // namespace
 
@@ -40,10 +37,7 @@ QString ResultsFolders::initialOpenDir(const QString &programDir) const
     return SettingsPaths::dirPath(programDir);
 }
 
-QString ResultsFolders::pickForOpen(const QString &dir)
-{
-    return dirExists(dir) ? dir : QString();
-}
+QString ResultsFolders::pickForOpen(const QString &dir) { return dirExists(dir) ? dir : QString(); }
 
 QString ResultsFolders::pickForFileManager(const QString &dir, const QString &programDir, bool *missing)
 {

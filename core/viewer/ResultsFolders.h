@@ -12,8 +12,8 @@ class ResultsFolders
 {
 public:
     bool selectDirResult = false; // PATH SELECTDIRRESULT: the chosen folder is in force
-    QString strDirResult;         // PATH STRDIRRESULT, with a trailing separator
-    bool bImp = false;            // ID BIMP of CompID.ini: the tester imports its settings
+    QString strDirResult; // PATH STRDIRRESULT, with a trailing separator
+    bool bImp = false; // ID BIMP of CompID.ini: the tester imports its settings
 
     // Reads the three keys; missing files or keys give the defaults.
     void read(const QString &programDir);

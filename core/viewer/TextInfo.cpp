@@ -2,10 +2,10 @@
 
 #include "files/Cp1251.h"
 
+#include <cmath>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <cmath>
 
 namespace {
 

@@ -12,10 +12,10 @@ class QTextCursor;
 struct TextInfo
 {
     QString curPosTxtAll; // "caret / length"
-    QString numStr;       // "line / lines • percent%"
-    QString curPosStr;    // "column / line length • char (code)"
-    QString selTxt;       // length of the selection
-    QString wordAtCur;    // the word at the caret, trimmed
+    QString numStr; // "line / lines • percent%"
+    QString curPosStr; // "column / line length • char (code)"
+    QString selTxt; // length of the selection
+    QString wordAtCur; // the word at the caret, trimmed
 
     static TextInfo of(const QTextCursor &cursor);
 

@@ -23,10 +23,7 @@ void ViewerOptions::read(const QString &programDir)
     noVpr = ini.readBool(kApp, u"NOVPR", false);
 }
 
-void ViewerOptions::readFont(const QString &programDir)
-{
-    readFontFrom(IniFile(filePath(programDir)));
-}
+void ViewerOptions::readFont(const QString &programDir) { readFontFrom(IniFile(filePath(programDir))); }
 
 void ViewerOptions::readFontFrom(const IniFile &ini)
 {

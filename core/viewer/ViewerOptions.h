@@ -41,7 +41,7 @@ public:
     static constexpr const char *kFileName = "ViewOpt.ini";
 
     FavouriteFont font;
-    bool href = false;  // APP HREF: hyperlink opening is switched on at start
+    bool href = false; // APP HREF: hyperlink opening is switched on at start
     bool noVpr = false; // APP NOVPR: close without a question when the editor window is empty
 
     static QString filePath(const QString &programDir);

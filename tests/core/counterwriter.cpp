@@ -5,10 +5,10 @@
 // write failed.
 #include "results/ResultsStore.h"
 
+#include <cstdio>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QThread>
-#include <cstdio>
 
 int main(int argc, char **argv)
 {

@@ -6,10 +6,10 @@
 #include "results/ResultsLog.h"
 #include "results/ResultsStore.h"
 
+#include <cstdio>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QThread>
-#include <cstdio>
 
 int main(int argc, char **argv)
 {

@@ -1,7 +1,7 @@
 // Covers the background picture list: which files make it, its order, the wrap-around of the
 // index, the shuffle and what saving the settings does to it.
-#include "settings/Backgrounds.h"
 #include "clock/Clock.h"
+#include "settings/Backgrounds.h"
 #include "settings/TesterSettings.h"
 
 #include <QDir>
@@ -59,9 +59,9 @@ void TestBackgrounds::perQuestionChangeWrapsAround()
     FixedClock clock;
     b.startRun(s, clock);
     QCOMPARE(b.current(), u"bg/bg01.jpg"_qs); // question 1
-    QCOMPARE(b.next(), u"bg/bg03.jpg"_qs);    // question 2
-    QCOMPARE(b.next(), u"bg/bg10.jpg"_qs);    // question 3
-    QCOMPARE(b.next(), u"bg/bg01.jpg"_qs);    // question 4: the first again
+    QCOMPARE(b.next(), u"bg/bg03.jpg"_qs); // question 2
+    QCOMPARE(b.next(), u"bg/bg10.jpg"_qs); // question 3
+    QCOMPARE(b.next(), u"bg/bg01.jpg"_qs); // question 4: the first again
     QCOMPARE(b.index(), 0);
 
     Backgrounds none;

@@ -1,9 +1,9 @@
 // Covers book.ini: reading with its defaults, writing and erasing sections, the questions
 // asked before saving and restoring, the bookmark information text, the quote data, and the
 // captions of the five current bookmarks.
+#include "Fixture.h"
 #include "viewer/Bookmarks.h"
 #include "viewer/CurrentBookmarks.h"
-#include "Fixture.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -33,10 +33,7 @@ private:
     }
 };
 
-void TestBookmarks::init()
-{
-    m_tmp = std::make_unique<QTemporaryDir>();
-}
+void TestBookmarks::init() { m_tmp = std::make_unique<QTemporaryDir>(); }
 
 void TestBookmarks::readsWithDefaults()
 {
@@ -46,7 +43,7 @@ void TestBookmarks::readsWithDefaults()
     QVERIFY(!b.read(1).isSet());
     const BookmarkEntry two = b.read(2);
     QCOMPARE(two.path, u"C:\\Отчёты\\a.rtf"_qs); // Windows-1251 on disk
-    QCOMPARE(two.pos, 0);                         // negative reads as 0
+    QCOMPARE(two.pos, 0); // negative reads as 0
     QCOMPARE(two.date, u"No Date"_qs);
     QCOMPARE(b.read(3).pos, 0);
     QCOMPARE(b.read(3).date, u"05.03.2024 9:07:03"_qs);

@@ -22,18 +22,23 @@ void TestCaselessPath::resolve_data()
     QTest::addColumn<QString>("asked");
     QTest::addColumn<QString>("found"); // relative to the folder
 
-    QTest::newRow("exact name") << QStringList{"test.ini"} << "test.ini" << "test.ini";
-    QTest::newRow("capitals on disk") << QStringList{"TEST.INI"} << "test.ini" << "TEST.INI";
-    QTest::newRow("capital letters asked") << QStringList{"image.jpg"} << "Image.jpg" << "image.jpg";
+    QTest::newRow("exact name") << QStringList{"test.ini"} << "test.ini"
+                                << "test.ini";
+    QTest::newRow("capitals on disk") << QStringList{"TEST.INI"} << "test.ini"
+                                      << "TEST.INI";
+    QTest::newRow("capital letters asked") << QStringList{"image.jpg"} << "Image.jpg"
+                                           << "image.jpg";
     QTest::newRow("Cyrillic letters") << QStringList{u"9А.TXT"_qs} << u"9а.txt"_qs << u"9А.TXT"_qs;
     QTest::newRow("folder and file") << QStringList{"SOUND/SNDNEXT.WAV"} << "sound/sndNext.wav"
                                      << "SOUND/SNDNEXT.WAV";
     QTest::newRow("exact wins over another case") << QStringList{"Test.ini", "test.ini"} << "test.ini"
                                                   << "test.ini";
-    QTest::newRow("missing keeps the written name") << QStringList{"other.ini"} << "bg/bg01.jpg" << "bg/bg01.jpg";
+    QTest::newRow("missing keeps the written name") << QStringList{"other.ini"} << "bg/bg01.jpg"
+                                                    << "bg/bg01.jpg";
     QTest::newRow("missing file in a found folder") << QStringList{"BG/bg02.jpg"} << "bg/bg01.jpg"
                                                     << "BG/bg01.jpg";
-    QTest::newRow("trailing separator") << QStringList{"GROUPS/a.txt"} << "Groups/" << "GROUPS/";
+    QTest::newRow("trailing separator") << QStringList{"GROUPS/a.txt"} << "Groups/"
+                                        << "GROUPS/";
 }
 
 void TestCaselessPath::resolve()

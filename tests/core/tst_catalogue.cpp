@@ -39,9 +39,8 @@ void TestCatalogue::categoriesInCaseInsensitiveOrderWithCounts()
     for (const auto &c : cats)
         labels << c.label();
     // Russian collation: Cyrillic before Latin, case ignored.
-    QCOMPARE(labels, (QStringList{u"Алгебра: (тестов - 1)"_qs, u"Биология: (тестов - 0)"_qs,
-                                  u"физика: (тестов - 2)"_qs, u"Art: (тестов - 1)"_qs,
-                                  u"history: (тестов - 0)"_qs}));
+    QCOMPARE(labels, (QStringList{u"Алгебра: (тестов - 1)"_qs, u"Биология: (тестов - 0)"_qs, u"физика: (тестов - 2)"_qs,
+                                  u"Art: (тестов - 1)"_qs, u"history: (тестов - 0)"_qs}));
     QCOMPARE(Catalogue::totalTests(cats), 4);
     QVERIFY(Catalogue::scanCategories(dir.filePath("missing")).isEmpty());
 }
@@ -63,8 +62,8 @@ void TestCatalogue::testsInByteOrderThenPath()
     for (const auto &t : tests)
         got << t.desc + "@" + QFileInfo(t.iniPath).dir().dirName();
     // '<' (0x3C) sorts before Latin capitals, capitals before small letters, Cyrillic last.
-    QCOMPARE(got, (QStringList{u"<!!! Ошибка чтения описания !!!>@f"_qs, "Same@a", "Same@z", "Zeta@c",
-                               "beta@b", u"Альфа@d"_qs, u"альфа@e"_qs}));
+    QCOMPARE(got, (QStringList{u"<!!! Ошибка чтения описания !!!>@f"_qs, "Same@a", "Same@z", "Zeta@c", "beta@b",
+                               u"Альфа@d"_qs, u"альфа@e"_qs}));
     QVERIFY(Catalogue::scanTests(dir.path(), "").isEmpty());
 }
 
@@ -76,8 +75,8 @@ void TestCatalogue::resultSubPathOfATest()
 
 void TestCatalogue::foldersAsWindowsShowsThem_data()
 {
-    QTest::addColumn<QString>("testIni");  // where the test's file is, under the tests root
-    QTest::addColumn<QString>("root");     // the tests root as the settings name it
+    QTest::addColumn<QString>("testIni"); // where the test's file is, under the tests root
+    QTest::addColumn<QString>("root"); // the tests root as the settings name it
     QTest::addColumn<QString>("category"); // as listed
 
     // Without the fix: a test.ini in capitals was not a test, folders beginning with a dot
@@ -86,8 +85,7 @@ void TestCatalogue::foldersAsWindowsShowsThem_data()
     QTest::newRow("Test.ini") << u"Физика/t1/Test.ini"_qs << "Testes" << u"Физика"_qs;
     QTest::newRow("category beginning with a dot") << u".Физика/t1/test.ini"_qs << "Testes" << u".Физика"_qs;
     QTest::newRow("test folder beginning with a dot") << u"Физика/.t1/test.ini"_qs << "Testes" << u"Физика"_qs;
-    QTest::newRow("colon in the category") << u"Физика: 9 класс/t1/test.ini"_qs << "Testes"
-                                           << u"Физика: 9 класс"_qs;
+    QTest::newRow("colon in the category") << u"Физика: 9 класс/t1/test.ini"_qs << "Testes" << u"Физика: 9 класс"_qs;
     QTest::newRow("root in another case") << u"Физика/t1/test.ini"_qs << "TESTES" << u"Физика"_qs;
 }
 

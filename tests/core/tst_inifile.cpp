@@ -21,17 +21,18 @@ private slots:
     void anyBytesLoad();
 };
 
-static const QByteArray kSample =
-    "[AAA]\r\n"
-    "DESC=" + cp1251::encode(u"Тест по физике") + "\r\n"
-    "  Img = 2 \r\n"
-    "RAZB=x7\r\n"
-    "EMPTY=\r\n"
-    "NEG=-12\r\n"
-    "Q=\"quoted text\"\r\n"
-    "; comment\r\n"
-    "[" + cp1251::encode(u"Раздел") + "]\n"
-    + cp1251::encode(u"Ключ") + "=1\n";
+static const QByteArray kSample = "[AAA]\r\n"
+                                  "DESC="
+                                  + cp1251::encode(u"Тест по физике")
+                                  + "\r\n"
+                                    "  Img = 2 \r\n"
+                                    "RAZB=x7\r\n"
+                                    "EMPTY=\r\n"
+                                    "NEG=-12\r\n"
+                                    "Q=\"quoted text\"\r\n"
+                                    "; comment\r\n"
+                                    "["
+                                  + cp1251::encode(u"Раздел") + "]\n" + cp1251::encode(u"Ключ") + "=1\n";
 
 void TestIniFile::reads_data()
 {
@@ -41,14 +42,29 @@ void TestIniFile::reads_data()
     QTest::addColumn<int>("integer");
     QTest::addColumn<bool>("present");
 
-    QTest::newRow("russian value") << "AAA" << "DESC" << u"Тест по физике"_qs << -1 << true;
-    QTest::newRow("case-insensitive, blanks trimmed") << "aaa" << "IMG" << "2" << 2 << true;
-    QTest::newRow("not a number gives default") << "AAA" << "RAZB" << "x7" << -1 << true;
-    QTest::newRow("empty value is empty, not default") << "AAA" << "EMPTY" << "" << -1 << true;
-    QTest::newRow("negative number") << "AAA" << "NEG" << "-12" << -12 << true;
-    QTest::newRow("quotes dropped") << "AAA" << "Q" << "quoted text" << -1 << true;
-    QTest::newRow("missing key") << "AAA" << "NONE" << "def" << -1 << false;
-    QTest::newRow("missing section") << "BBB" << "DESC" << "def" << -1 << false;
+    QTest::newRow("russian value") << "AAA"
+                                   << "DESC" << u"Тест по физике"_qs << -1 << true;
+    QTest::newRow("case-insensitive, blanks trimmed") << "aaa"
+                                                      << "IMG"
+                                                      << "2" << 2 << true;
+    QTest::newRow("not a number gives default") << "AAA"
+                                                << "RAZB"
+                                                << "x7" << -1 << true;
+    QTest::newRow("empty value is empty, not default") << "AAA"
+                                                       << "EMPTY"
+                                                       << "" << -1 << true;
+    QTest::newRow("negative number") << "AAA"
+                                     << "NEG"
+                                     << "-12" << -12 << true;
+    QTest::newRow("quotes dropped") << "AAA"
+                                    << "Q"
+                                    << "quoted text" << -1 << true;
+    QTest::newRow("missing key") << "AAA"
+                                 << "NONE"
+                                 << "def" << -1 << false;
+    QTest::newRow("missing section") << "BBB"
+                                     << "DESC"
+                                     << "def" << -1 << false;
     QTest::newRow("cyrillic names fold case, LF endings") << u"РАЗДЕЛ"_qs << u"ключ"_qs << "1" << 1 << true;
 }
 

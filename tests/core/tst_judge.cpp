@@ -15,10 +15,10 @@ QuestionState question(const QString &code, const QStringList &words = {}, bool 
     q.number = 7;
     const QChar kind = code[0];
     q.answerCount = code.mid(1, 1).toInt();
-    q.kind = kind == u'F' ? QuestionKind::Boxes
-        : kind == u'R'    ? QuestionKind::Radio
-        : kind == u'S'    ? QuestionKind::Matching
-                          : QuestionKind::Typed;
+    q.kind = kind == u'F'   ? QuestionKind::Boxes
+             : kind == u'R' ? QuestionKind::Radio
+             : kind == u'S' ? QuestionKind::Matching
+                            : QuestionKind::Typed;
     q.verified = kind == u'Z';
     const QString marks = q.typed() ? u"99999999"_qs : code.mid(3, 8);
     for (int k = 0; k < 8; ++k)
@@ -51,8 +51,15 @@ Capture capture(const QString &code)
 QString counters(const RunScore &s)
 {
     return QStringLiteral("answered %1 right %2 wrong %3 skipped %4 unverifiable %5 points %6/%7%8%9")
-        .arg(s.answered).arg(s.right).arg(s.wrong).arg(s.skipped).arg(s.unverifiable).arg(s.gained)
-        .arg(s.maxPoints).arg(s.zeroPoints ? u" zero"_qs : QString()).arg(s.scoring ? QString() : u" off"_qs);
+        .arg(s.answered)
+        .arg(s.right)
+        .arg(s.wrong)
+        .arg(s.skipped)
+        .arg(s.unverifiable)
+        .arg(s.gained)
+        .arg(s.maxPoints)
+        .arg(s.zeroPoints ? u" zero"_qs : QString())
+        .arg(s.scoring ? QString() : u" off"_qs);
 }
 
 } // namespace
@@ -86,45 +93,48 @@ void TestJudge::judge_data()
 
     const QStringList none;
     const QStringList fir{u"Ель"_qs};
-    QTest::newRow("F takes one of two marked: wrong, no points") << "F4 VNVNNNNN" << none << 10 << "take 1"
-        << true << "answered 1 right 0 wrong 1 skipped 0 unverifiable 0 points 0/10";
-    QTest::newRow("F takes exactly the marked") << "F4 VNVNNNNN" << none << 10 << "take 1 3"
-        << false << "answered 1 right 1 wrong 0 skipped 0 unverifiable 0 points 10/10";
-    QTest::newRow("F one extra answer") << "F4 VNVNNNNN" << none << 10 << "take 1 2 3"
-        << true << "answered 1 right 0 wrong 1 skipped 0 unverifiable 0 points 0/10";
+    QTest::newRow("F takes one of two marked: wrong, no points")
+        << "F4 VNVNNNNN" << none << 10 << "take 1" << true
+        << "answered 1 right 0 wrong 1 skipped 0 unverifiable 0 points 0/10";
+    QTest::newRow("F takes exactly the marked") << "F4 VNVNNNNN" << none << 10 << "take 1 3" << false
+                                                << "answered 1 right 1 wrong 0 skipped 0 unverifiable 0 points 10/10";
+    QTest::newRow("F one extra answer") << "F4 VNVNNNNN" << none << 10 << "take 1 2 3" << true
+                                        << "answered 1 right 0 wrong 1 skipped 0 unverifiable 0 points 0/10";
     // A mark beyond the answer count is never on screen, so nothing taken can match it.
-    QTest::newRow("F mark only beyond the answer count") << "F4 NNNNNVNN" << none << 10 << "take 1"
-        << true << "answered 1 right 0 wrong 1 skipped 0 unverifiable 0 points 0/10";
-    QTest::newRow("R worth 10 answered right") << "R3 NVNNNNNN" << none << 10 << "take 2"
-        << false << "answered 1 right 1 wrong 0 skipped 0 unverifiable 0 points 10/10";
-    QTest::newRow("R wrong") << "R3 NVNNNNNN" << none << 10 << "take 3"
-        << true << "answered 1 right 0 wrong 1 skipped 0 unverifiable 0 points 0/10";
-    QTest::newRow("F skipped") << "F4 VNVNNNNN" << none << 10 << "skip"
-        << true << "answered 1 right 0 wrong 1 skipped 1 unverifiable 0 points 0/10";
-    QTest::newRow("S every line right") << "S3 210NNNNN" << none << 6 << "match 2 1 0"
-        << false << "answered 1 right 1 wrong 0 skipped 0 unverifiable 0 points 6/6";
-    QTest::newRow("S one line wrong") << "S3 210NNNNN" << none << 6 << "match 2 0 0"
-        << true << "answered 1 right 0 wrong 1 skipped 0 unverifiable 0 points 0/6";
-    QTest::newRow("S skipped") << "S3 210NNNNN" << none << 6 << "skip"
-        << true << "answered 1 right 0 wrong 1 skipped 1 unverifiable 0 points 0/6";
-    QTest::newRow("Z word matches") << "Z1" << fir << 5 << "type  ель "
-        << false << "answered 1 right 1 wrong 0 skipped 0 unverifiable 0 points 5/5";
-    QTest::newRow("Z other word") << "Z1" << fir << 5 << "type сосна"
-        << true << "answered 1 right 0 wrong 1 skipped 0 unverifiable 0 points 0/5";
-    QTest::newRow("Z skipped counts wrong") << "Z1" << fir << 5 << "skip"
-        << true << "answered 1 right 0 wrong 1 skipped 1 unverifiable 0 points 0/5";
+    QTest::newRow("F mark only beyond the answer count")
+        << "F4 NNNNNVNN" << none << 10 << "take 1" << true
+        << "answered 1 right 0 wrong 1 skipped 0 unverifiable 0 points 0/10";
+    QTest::newRow("R worth 10 answered right") << "R3 NVNNNNNN" << none << 10 << "take 2" << false
+                                               << "answered 1 right 1 wrong 0 skipped 0 unverifiable 0 points 10/10";
+    QTest::newRow("R wrong") << "R3 NVNNNNNN" << none << 10 << "take 3" << true
+                             << "answered 1 right 0 wrong 1 skipped 0 unverifiable 0 points 0/10";
+    QTest::newRow("F skipped") << "F4 VNVNNNNN" << none << 10 << "skip" << true
+                               << "answered 1 right 0 wrong 1 skipped 1 unverifiable 0 points 0/10";
+    QTest::newRow("S every line right") << "S3 210NNNNN" << none << 6 << "match 2 1 0" << false
+                                        << "answered 1 right 1 wrong 0 skipped 0 unverifiable 0 points 6/6";
+    QTest::newRow("S one line wrong") << "S3 210NNNNN" << none << 6 << "match 2 0 0" << true
+                                      << "answered 1 right 0 wrong 1 skipped 0 unverifiable 0 points 0/6";
+    QTest::newRow("S skipped") << "S3 210NNNNN" << none << 6 << "skip" << true
+                               << "answered 1 right 0 wrong 1 skipped 1 unverifiable 0 points 0/6";
+    QTest::newRow("Z word matches") << "Z1" << fir << 5 << "type  ель " << false
+                                    << "answered 1 right 1 wrong 0 skipped 0 unverifiable 0 points 5/5";
+    QTest::newRow("Z other word") << "Z1" << fir << 5 << "type сосна" << true
+                                  << "answered 1 right 0 wrong 1 skipped 0 unverifiable 0 points 0/5";
+    QTest::newRow("Z skipped counts wrong")
+        << "Z1" << fir << 5 << "skip" << true << "answered 1 right 0 wrong 1 skipped 1 unverifiable 0 points 0/5";
     // A word list without words cannot check: the typing is taken like V.
-    QTest::newRow("Z without words is unverified") << "Z1" << none << 5 << "type что-то"
-        << true << "answered 1 right 0 wrong 0 skipped 0 unverifiable 1 points 0/0";
-    QTest::newRow("V neither right nor wrong") << "V1" << none << 0 << "type мой ответ"
-        << true << "answered 1 right 0 wrong 0 skipped 0 unverifiable 1 points 0/0";
-    QTest::newRow("V skipped") << "V1" << none << 0 << "skip"
-        << true << "answered 1 right 0 wrong 0 skipped 1 unverifiable 0 points 0/0";
+    QTest::newRow("Z without words is unverified") << "Z1" << none << 5 << "type что-то" << true
+                                                   << "answered 1 right 0 wrong 0 skipped 0 unverifiable 1 points 0/0";
+    QTest::newRow("V neither right nor wrong") << "V1" << none << 0 << "type мой ответ" << true
+                                               << "answered 1 right 0 wrong 0 skipped 0 unverifiable 1 points 0/0";
+    QTest::newRow("V skipped") << "V1" << none << 0 << "skip" << true
+                               << "answered 1 right 0 wrong 0 skipped 1 unverifiable 0 points 0/0";
     // A broken first question has no answers loaded at all.
-    QTest::newRow("nothing loaded counts wrong") << "F0 VNNNNNNN" << none << 10 << "take"
-        << true << "answered 1 right 0 wrong 1 skipped 0 unverifiable 0 points 0/10";
-    QTest::newRow("question without points raises the warning") << "R3 NVNNNNNN" << none << 0 << "take 2"
-        << false << "answered 1 right 1 wrong 0 skipped 0 unverifiable 0 points 0/0 zero";
+    QTest::newRow("nothing loaded counts wrong") << "F0 VNNNNNNN" << none << 10 << "take" << true
+                                                 << "answered 1 right 0 wrong 1 skipped 0 unverifiable 0 points 0/10";
+    QTest::newRow("question without points raises the warning")
+        << "R3 NVNNNNNN" << none << 0 << "take 2" << false
+        << "answered 1 right 1 wrong 0 skipped 0 unverifiable 0 points 0/0 zero";
 }
 
 void TestJudge::judge()
@@ -177,22 +187,26 @@ void TestJudge::pointsTable_data()
     QTest::addColumn<int>("questionPoints");
 
     const QList<int> table{0, 5, 10, 2, -1, -1, -1, -1};
-    QTest::newRow("wrong answer with some points") << table << "take 2" << true
-        << "answered 1 right 0 wrong 1 skipped 0 unverifiable 0 points 5/10" << 10 << 5;
+    QTest::newRow("wrong answer with some points")
+        << table << "take 2" << true << "answered 1 right 0 wrong 1 skipped 0 unverifiable 0 points 5/10" << 10 << 5;
     QTest::newRow("right answer") << table << "take 3" << false
-        << "answered 1 right 1 wrong 0 skipped 0 unverifiable 0 points 10/10" << 10 << 10;
-    QTest::newRow("wrong answer worth nothing") << table << "take 1" << true
-        << "answered 1 right 0 wrong 1 skipped 0 unverifiable 0 points 0/10" << 10 << 0;
-    QTest::newRow("skipped gains nothing") << table << "skip" << true
-        << "answered 1 right 0 wrong 1 skipped 1 unverifiable 0 points 0/10" << 10 << 0;
-    QTest::newRow("wrong answer worth as much as the right one") << QList<int>{0, 10, 10, 2, -1, -1, -1, -1}
-        << "take 2" << true << "answered 1 right 0 wrong 1 skipped 0 unverifiable 0 points 0/0 off" << 10 << 10;
-    QTest::newRow("missing key of the answer taken") << QList<int>{0, 5, 10, -1, -1, -1, -1, -1}
-        << "take 4" << true << "answered 1 right 0 wrong 1 skipped 0 unverifiable 0 points 0/0 off" << 10 << -1;
-    QTest::newRow("missing key of the right answer, answered right") << QList<int>{0, 5, -1, 2, -1, -1, -1, -1}
-        << "take 3" << false << "answered 1 right 1 wrong 0 skipped 0 unverifiable 0 points 0/0 off" << -1 << -1;
-    QTest::newRow("right answer above 100") << QList<int>{0, 5, 101, 2, -1, -1, -1, -1}
-        << "take 3" << false << "answered 1 right 1 wrong 0 skipped 0 unverifiable 0 points 0/0 off" << 101 << 101;
+                                  << "answered 1 right 1 wrong 0 skipped 0 unverifiable 0 points 10/10" << 10 << 10;
+    QTest::newRow("wrong answer worth nothing")
+        << table << "take 1" << true << "answered 1 right 0 wrong 1 skipped 0 unverifiable 0 points 0/10" << 10 << 0;
+    QTest::newRow("skipped gains nothing")
+        << table << "skip" << true << "answered 1 right 0 wrong 1 skipped 1 unverifiable 0 points 0/10" << 10 << 0;
+    QTest::newRow("wrong answer worth as much as the right one")
+        << QList<int>{0, 10, 10, 2, -1, -1, -1, -1} << "take 2" << true
+        << "answered 1 right 0 wrong 1 skipped 0 unverifiable 0 points 0/0 off" << 10 << 10;
+    QTest::newRow("missing key of the answer taken")
+        << QList<int>{0, 5, 10, -1, -1, -1, -1, -1} << "take 4" << true
+        << "answered 1 right 0 wrong 1 skipped 0 unverifiable 0 points 0/0 off" << 10 << -1;
+    QTest::newRow("missing key of the right answer, answered right")
+        << QList<int>{0, 5, -1, 2, -1, -1, -1, -1} << "take 3" << false
+        << "answered 1 right 1 wrong 0 skipped 0 unverifiable 0 points 0/0 off" << -1 << -1;
+    QTest::newRow("right answer above 100")
+        << QList<int>{0, 5, 101, 2, -1, -1, -1, -1} << "take 3" << false
+        << "answered 1 right 1 wrong 0 skipped 0 unverifiable 0 points 0/0 off" << 101 << 101;
 }
 
 void TestJudge::pointsTable()

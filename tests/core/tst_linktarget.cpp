@@ -16,18 +16,30 @@ void TestLinkTarget::target_data()
 {
     QTest::addColumn<QString>("href");
     QTest::addColumn<QString>("opened"); // empty: refused
-    QTest::newRow("web page") << "http://example.org/a?b=1" << "http://example.org/a?b=1";
-    QTest::newRow("secure page") << " https://example.org/ " << "https://example.org/";
-    QTest::newRow("www name") << "www.example.org/x" << "http://www.example.org/x";
-    QTest::newRow("ftp") << "ftp://files.example.org/r.rtf" << "ftp://files.example.org/r.rtf";
-    QTest::newRow("mail") << "mailto:teacher@example.org" << "mailto:teacher@example.org";
-    QTest::newRow("local file") << "file:///usr/bin/xterm" << "";
-    QTest::newRow("desktop entry") << "file:///home/u/evil.desktop" << "";
-    QTest::newRow("plain path") << "/usr/bin/xterm" << "";
-    QTest::newRow("javascript") << "javascript:alert(1)" << "";
-    QTest::newRow("custom scheme") << "steam://run/1" << "";
-    QTest::newRow("web without host") << "http://" << "";
-    QTest::newRow("empty mail") << "mailto:" << "";
+    QTest::newRow("web page") << "http://example.org/a?b=1"
+                              << "http://example.org/a?b=1";
+    QTest::newRow("secure page") << " https://example.org/ "
+                                 << "https://example.org/";
+    QTest::newRow("www name") << "www.example.org/x"
+                              << "http://www.example.org/x";
+    QTest::newRow("ftp") << "ftp://files.example.org/r.rtf"
+                         << "ftp://files.example.org/r.rtf";
+    QTest::newRow("mail") << "mailto:teacher@example.org"
+                          << "mailto:teacher@example.org";
+    QTest::newRow("local file") << "file:///usr/bin/xterm"
+                                << "";
+    QTest::newRow("desktop entry") << "file:///home/u/evil.desktop"
+                                   << "";
+    QTest::newRow("plain path") << "/usr/bin/xterm"
+                                << "";
+    QTest::newRow("javascript") << "javascript:alert(1)"
+                                << "";
+    QTest::newRow("custom scheme") << "steam://run/1"
+                                   << "";
+    QTest::newRow("web without host") << "http://"
+                                      << "";
+    QTest::newRow("empty mail") << "mailto:"
+                                << "";
 }
 
 void TestLinkTarget::target()

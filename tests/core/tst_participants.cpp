@@ -1,6 +1,6 @@
 // Covers the name lists of the groups folder and the checks a participant's name passes.
-#include "Fixture.h"
 #include "files/Participants.h"
+#include "Fixture.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -42,8 +42,7 @@ void TestParticipants::namesTrimmedSkippedAndSorted()
 
 void TestParticipants::displayAndChecks()
 {
-    QCOMPARE((Participants::Participant{u"Иванов Иван"_qs, Participants::handGroup()}.display()),
-             u"Иванов Иван"_qs);
+    QCOMPARE((Participants::Participant{u"Иванов Иван"_qs, Participants::handGroup()}.display()), u"Иванов Иван"_qs);
     QCOMPARE((Participants::Participant{u"Иванов Иван"_qs, u"9а"_qs}.display()), u"Иванов Иван, 9а"_qs);
     QCOMPARE(Participants::check(u"Иванов•Иван"_qs), Participants::Check::ForbiddenCharacter);
     QCOMPARE(Participants::check("   "), Participants::Check::Empty);
@@ -52,7 +51,7 @@ void TestParticipants::displayAndChecks()
 
 void TestParticipants::groupFileFoundAsListed_data()
 {
-    QTest::addColumn<QString>("file");   // the group's file in the folder
+    QTest::addColumn<QString>("file"); // the group's file in the folder
     QTest::addColumn<QString>("folder"); // the folder as the settings name it
     QTest::newRow("txt") << u"9а.txt"_qs << "Groups";
     QTest::newRow("TXT as Windows saves it") << u"9а.TXT"_qs << "Groups";

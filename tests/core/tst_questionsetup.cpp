@@ -25,10 +25,7 @@ ChoiceList choices(const QStringList &lines, bool orig = false)
     return list;
 }
 
-QList<int> keyOf(const QuestionState &q)
-{
-    return QList<int>(q.key.begin(), q.key.end());
-}
+QList<int> keyOf(const QuestionState &q) { return QList<int>(q.key.begin(), q.key.end()); }
 
 } // namespace
 
@@ -58,8 +55,8 @@ void TestQuestionSetup::checks_data()
     const QString ok = u"STS=+\nVPR=Вопрос\n"_qs;
     const QStringList two{u"a"_qs, u"b"_qs};
     QTest::newRow("R valid") << ok + "CNT=3\nFLG=R\nRES=NVNNNNNN\n" << two << int(E::None);
-    QTest::newRow("description of two characters") << "STS=+\nVPR=ab\nCNT=3\nFLG=R\nRES=VNNNNNNN\n" << two
-                                                    << int(E::Description);
+    QTest::newRow("description of two characters") << "STS=+\nVPR=ab\nCNT=3\nFLG=R\nRES=VNNNNNNN\n"
+                                                   << two << int(E::Description);
     QTest::newRow("reserve status") << "STS=-\nVPR=abc\nCNT=3\nFLG=R\nRES=VNNNNNNN\n" << two << int(E::Status);
     QTest::newRow("no answer count") << ok + "FLG=R\nRES=VNNNNNNN\n" << two << int(E::Count);
     QTest::newRow("nine answers") << ok + "CNT=9\nFLG=F\nRES=VNNNNNNN\n" << two << int(E::Count);
@@ -67,13 +64,12 @@ void TestQuestionSetup::checks_data()
     QTest::newRow("R with one answer") << ok + "CNT=1\nFLG=R\nRES=VNNNNNNN\n" << two << int(E::TooFewAnswers);
     QTest::newRow("F with one answer") << ok + "CNT=1\nFLG=F\nRES=VNNNNNNN\n" << two << int(E::TooFewAnswers);
     QTest::newRow("S with one answer is valid") << ok + "CNT=1\nFLG=S\nSOOTV=1NNNNNNN\n" << two << int(E::None);
-    QTest::newRow("S with one non-empty line") << ok + "CNT=2\nFLG=S\nSOOTV=01NNNNNN\n" << QStringList{u"a"_qs}
-                                               << int(E::TooFewLines);
+    QTest::newRow("S with one non-empty line") << ok + "CNT=2\nFLG=S\nSOOTV=01NNNNNN\n"
+                                               << QStringList{u"a"_qs} << int(E::TooFewLines);
     QTest::newRow("S without SOOTV") << ok + "CNT=2\nFLG=S\n" << two << int(E::MarksLength);
     QTest::newRow("RES of seven letters") << ok + "CNT=2\nFLG=F\nRES=VNNNNNN\n" << two << int(E::MarksLength);
     QTest::newRow("F without a correct answer") << ok + "CNT=2\nFLG=F\nRES=NNNNNNNN\n" << two << int(E::NoCorrect);
-    QTest::newRow("R with two correct answers") << ok + "CNT=3\nFLG=R\nRES=VNVNNNNN\n" << two
-                                                << int(E::SeveralCorrect);
+    QTest::newRow("R with two correct answers") << ok + "CNT=3\nFLG=R\nRES=VNVNNNNN\n" << two << int(E::SeveralCorrect);
     QTest::newRow("F with two correct answers") << ok + "CNT=3\nFLG=F\nRES=VNVNNNNN\n" << two << int(E::None);
     // Typing needs no RES and no answer count of its own.
     QTest::newRow("V with any count") << ok + "CNT=5\nFLG=V\n" << QStringList() << int(E::None);
@@ -98,10 +94,10 @@ void TestQuestionSetup::keys_data()
     const QString ok = u"STS=+\nVPR=Вопрос\n"_qs;
     // An F record counts a mark beyond its answers too; it can then never be answered right.
     QTest::newRow("F marks") << ok + "CNT=4\nFLG=F\nRES=VNNNNVNN\n" << 4 << QList<int>{1, 0, 0, 0, 0, 1, 0, 0};
-    QTest::newRow("S lines 10..15, 0, 1") << ok + "CNT=8\nFLG=S\nSOOTV=:;<=>?01\n" << 8
-                                          << QList<int>{10, 11, 12, 13, 14, 15, 0, 1};
-    QTest::newRow("S unset answer") << ok + "CNT=2\nFLG=S\nSOOTV=1NNNNNNN\n" << 2
-                                    << QList<int>{1, 30, 30, 30, 30, 30, 30, 30};
+    QTest::newRow("S lines 10..15, 0, 1") << ok + "CNT=8\nFLG=S\nSOOTV=:;<=>?01\n"
+                                          << 8 << QList<int>{10, 11, 12, 13, 14, 15, 0, 1};
+    QTest::newRow("S unset answer") << ok + "CNT=2\nFLG=S\nSOOTV=1NNNNNNN\n"
+                                    << 2 << QList<int>{1, 30, 30, 30, 30, 30, 30, 30};
     QTest::newRow("V ignores RES") << ok + "CNT=4\nFLG=V\nRES=VVVV\n" << 1 << QList<int>(8, 9);
     QTest::newRow("Z") << ok + "CNT=1\nFLG=Z\n" << 1 << QList<int>(8, 9);
 }
@@ -198,8 +194,8 @@ void TestQuestionSetup::layout()
     // HEI0 600 puts the group out of bounds: 160 plus the frame.
     QCOMPARE(q.questionHeight(20), 180);
 
-    QuestionSetup::load(q, record(u"STS=+\nVPR=abc\nFLG=R\nCNT=2\nRES=VNNNNNNN\nHEI0=100\nHEI2=500\n"_qs),
-                        ChoiceList(), false, clock);
+    QuestionSetup::load(q, record(u"STS=+\nVPR=abc\nFLG=R\nCNT=2\nRES=VNNNNNNN\nHEI0=100\nHEI2=500\n"_qs), ChoiceList(),
+                        false, clock);
     const auto radio = q.layout(21, &bevel);
     QCOMPARE(radio[1].top, 8 + 40 + 2);
     QCOMPARE(radio[1].boxHeight, 500);

@@ -47,10 +47,7 @@ Judgement typedAnswer(bool verified)
 
 const std::array<QString, 8> kAnswers{u"Описание 1"_qs, u"Описание 2"_qs, u"Описание 3"_qs, u"Описание 4"_qs};
 
-QByteArray box(int k)
-{
-    return k == 0 ? QByteArray("Q") : "A" + QByteArray::number(k);
-}
+QByteArray box(int k) { return k == 0 ? QByteArray("Q") : "A" + QByteArray::number(k); }
 
 } // namespace
 
@@ -76,10 +73,10 @@ private slots:
 void TestReportComposer::recorderFollowsTheStepRules()
 {
     ReportRecorder r;
-    r.addLine(u"один"_qs);       // empty document: the line and a break
+    r.addLine(u"один"_qs); // empty document: the line and a break
     r.write(u"два"_qs);
-    r.addLine(u"три"_qs);        // after text: a break and the line
-    r.addLine(QString());        // one break
+    r.addLine(u"три"_qs); // after text: a break and the line
+    r.addLine(QString()); // one break
     r.write(u"a\r\nb"_qs);
     QCOMPARE(r.text(), u"один\nдва\nтри\na\nb"_qs);
 
@@ -102,12 +99,13 @@ void TestReportComposer::header()
 {
     ReportRecorder r;
     ReportComposer(r).header(u"Начало теста: 05.03.2026 9:07:02\r\nCompID: 3"_qs, u"Иванов Иван"_qs, u"Химия"_qs);
-    QCOMPARE(r.trace(), (QStringList{
-        u"addLine(\"Начало теста: 05.03.2026 9:07:02\nCompID: 3\")"_qs,
-        u"write(\"\nФамилия и имя:  Иванов Иван\nНазвание теста:  Химия\n\n__ Результаты теста __ \")"_qs,
-        u"setFormat(b #804000)"_qs,
-        u"addLine(\"\")"_qs,
-    }));
+    QCOMPARE(r.trace(),
+             (QStringList{
+                 u"addLine(\"Начало теста: 05.03.2026 9:07:02\nCompID: 3\")"_qs,
+                 u"write(\"\nФамилия и имя:  Иванов Иван\nНазвание теста:  Химия\n\n__ Результаты теста __ \")"_qs,
+                 u"setFormat(b #804000)"_qs,
+                 u"addLine(\"\")"_qs,
+             }));
     // The brown format reaches back to the name block, not to the header lines.
     QCOMPARE(r.formatOf(u"Иванов Иван"_qs)->colour, ReportColour::brown);
     QCOMPARE(r.formatOf(u"CompID"_qs)->colour, ReportColour::black);
@@ -119,48 +117,48 @@ void TestReportComposer::fullBlockOfAWrongChoice()
     ReportRecorder r;
     ReportComposer(r).question(boxes({1, 2}), ReportStyle{false, 1, false}, u"Вопрос"_qs, kAnswers, box);
     QCOMPARE(r.trace(), (QStringList{
-        u"addLine(\"\")"_qs,
-        u"write(\"__________________\n\n •  Вопрос: 2\")"_qs,
-        u"setFormat(b #000000)"_qs,
-        u"toEnd()"_qs,
-        u"write(\"  [Думал: 1 мин  5 сек ;  Номер вопроса в файле теста: 14]\")"_qs,
-        u"setFormat(b #ffffff)"_qs,
-        u"addLine(\"\")"_qs,
-        u"pasteRtf(\"Q\")"_qs,
-        u"addLine(\"\")"_qs,
-        u"write(\"\n    •  Ответ: 1\")"_qs,
-        u"setFormat(b #008000)"_qs,
-        u"addLine(\"\")"_qs,
-        u"pasteRtf(\"A1\")"_qs,
-        u"addLine(\"\")"_qs,
-        u"write(\"\n    •  Ответ: 2\")"_qs,
-        u"setFormat(b #ff0000)"_qs,
-        u"addLine(\"\")"_qs,
-        u"pasteRtf(\"A2\")"_qs,
-        u"addLine(\"\")"_qs,
-        u"write(\"\n    •  Ответ: 3\")"_qs,
-        u"setFormat(b #0000ff)"_qs,
-        u"addLine(\"\")"_qs,
-        u"pasteRtf(\"A3\")"_qs,
-        u"addLine(\"\")"_qs,
-        u"write(\"#Вы выбрали ответы номер:  1;  2; \")"_qs,
-        u"setFormat(b #800000)"_qs,
-        u"addLine(\"\")"_qs,
-        u"write(\"#Верные ответы номер:  1;  3;  \")"_qs,
-        u"addLine(\"\")"_qs,
-        u"write(\"\n   Оценка вопроса:  \")"_qs,
-        u"setFormat(b #000000)"_qs,
-        u"toEnd()"_qs,
-        u"setFormat(b #ff0000)"_qs,
-        u"write(\"Неправильно\")"_qs,
-        u"toEnd()"_qs,
-        u"setFormat(b #000000)"_qs,
-        u"write(\"  Баллы не набраны. Цена вопроса 10 баллов\")"_qs,
-        u"addLine(\"\")"_qs,
-        u"setFormat(#000000)"_qs,
-        u"addLine(\"\n\n   ___ Пояснение: \n\nВы ошибочно назвали: \n\n  Ответ 2   Описание 2"
-        "\n\nВы НЕ назвали: \n\n  Ответ 3   Описание 3\")"_qs,
-    }));
+                            u"addLine(\"\")"_qs,
+                            u"write(\"__________________\n\n •  Вопрос: 2\")"_qs,
+                            u"setFormat(b #000000)"_qs,
+                            u"toEnd()"_qs,
+                            u"write(\"  [Думал: 1 мин  5 сек ;  Номер вопроса в файле теста: 14]\")"_qs,
+                            u"setFormat(b #ffffff)"_qs,
+                            u"addLine(\"\")"_qs,
+                            u"pasteRtf(\"Q\")"_qs,
+                            u"addLine(\"\")"_qs,
+                            u"write(\"\n    •  Ответ: 1\")"_qs,
+                            u"setFormat(b #008000)"_qs,
+                            u"addLine(\"\")"_qs,
+                            u"pasteRtf(\"A1\")"_qs,
+                            u"addLine(\"\")"_qs,
+                            u"write(\"\n    •  Ответ: 2\")"_qs,
+                            u"setFormat(b #ff0000)"_qs,
+                            u"addLine(\"\")"_qs,
+                            u"pasteRtf(\"A2\")"_qs,
+                            u"addLine(\"\")"_qs,
+                            u"write(\"\n    •  Ответ: 3\")"_qs,
+                            u"setFormat(b #0000ff)"_qs,
+                            u"addLine(\"\")"_qs,
+                            u"pasteRtf(\"A3\")"_qs,
+                            u"addLine(\"\")"_qs,
+                            u"write(\"#Вы выбрали ответы номер:  1;  2; \")"_qs,
+                            u"setFormat(b #800000)"_qs,
+                            u"addLine(\"\")"_qs,
+                            u"write(\"#Верные ответы номер:  1;  3;  \")"_qs,
+                            u"addLine(\"\")"_qs,
+                            u"write(\"\n   Оценка вопроса:  \")"_qs,
+                            u"setFormat(b #000000)"_qs,
+                            u"toEnd()"_qs,
+                            u"setFormat(b #ff0000)"_qs,
+                            u"write(\"Неправильно\")"_qs,
+                            u"toEnd()"_qs,
+                            u"setFormat(b #000000)"_qs,
+                            u"write(\"  Баллы не набраны. Цена вопроса 10 баллов\")"_qs,
+                            u"addLine(\"\")"_qs,
+                            u"setFormat(#000000)"_qs,
+                            u"addLine(\"\n\n   ___ Пояснение: \n\nВы ошибочно назвали: \n\n  Ответ 2   Описание 2"
+                            "\n\nВы НЕ назвали: \n\n  Ответ 3   Описание 3\")"_qs,
+                        }));
     // The thinking note is white, the answers' headings carry the legend's colours.
     QCOMPARE(r.formatOf(u"[Думал"_qs)->colour, ReportColour::white);
     QCOMPARE(r.formatOf(u"Вопрос: 2"_qs)->colour, ReportColour::black);
@@ -177,23 +175,23 @@ void TestReportComposer::shortFormatWithTypedAnswer()
     ReportComposer(r).question(typedAnswer(false), ReportStyle{true, 0, false}, u"Назовите столицу"_qs, kAnswers,
                                [](int k) { return k == 1 ? QByteArray("{typed}") : QByteArray("{wrong box}"); });
     QCOMPARE(r.trace(), (QStringList{
-        u"addLine(\"\")"_qs,
-        u"write(\"__________________\n\n •  Вопрос: 1\")"_qs,
-        u"setFormat(b #000000)"_qs,
-        u"toEnd()"_qs,
-        u"write(\"  [Думал: 5 сек ;  Номер вопроса в файле теста: 3]\")"_qs,
-        u"setFormat(b #ffffff)"_qs,
-        u"addLine(\"\")"_qs,
-        u"write(\"Назовите столицу\n\")"_qs,
-        u"setFormat(b #808080)"_qs,
-        u"addLine(\"\")"_qs,
-        u"pasteRtf(\"{typed}\")"_qs,
-        u"addLine(\"\")"_qs,
-        u"write(\"#Непроверяемый ввод с клавиатуры.\")"_qs,
-        u"setFormat(b #800000)"_qs,
-        u"addLine(\"\")"_qs,
-        u"setFormat(#000000)"_qs,
-    }));
+                            u"addLine(\"\")"_qs,
+                            u"write(\"__________________\n\n •  Вопрос: 1\")"_qs,
+                            u"setFormat(b #000000)"_qs,
+                            u"toEnd()"_qs,
+                            u"write(\"  [Думал: 5 сек ;  Номер вопроса в файле теста: 3]\")"_qs,
+                            u"setFormat(b #ffffff)"_qs,
+                            u"addLine(\"\")"_qs,
+                            u"write(\"Назовите столицу\n\")"_qs,
+                            u"setFormat(b #808080)"_qs,
+                            u"addLine(\"\")"_qs,
+                            u"pasteRtf(\"{typed}\")"_qs,
+                            u"addLine(\"\")"_qs,
+                            u"write(\"#Непроверяемый ввод с клавиатуры.\")"_qs,
+                            u"setFormat(b #800000)"_qs,
+                            u"addLine(\"\")"_qs,
+                            u"setFormat(#000000)"_qs,
+                        }));
 
     // In the short format a choice question keeps only its heading and description.
     ReportRecorder choice;
@@ -222,8 +220,14 @@ void TestReportComposer::captureText()
     switch (which) {
     case 1: j.skipped = true; break;
     case 2: j = typedAnswer(true); break;
-    case 3: j = typedAnswer(true); j.caseSensitive = true; break;
-    case 4: j = typedAnswer(false); j.caseSensitive = true; break;
+    case 3:
+        j = typedAnswer(true);
+        j.caseSensitive = true;
+        break;
+    case 4:
+        j = typedAnswer(false);
+        j.caseSensitive = true;
+        break;
     case 5:
         j.kind = QuestionKind::Matching;
         j.answerCount = 2;
@@ -243,14 +247,15 @@ void TestReportComposer::judgementLines_data()
 
     QTest::newRow("full points") << 10 << 10 << true << "  Баллы за ответ. Начислено: 10.  Максимум: 10"
                                  << ReportColour::black;
-    QTest::newRow("part of a points table") << 10 << 5 << true << "  Баллы за ответ. Начислено: 5.  Максимум: 10"
-                                            << ReportColour::black;
+    QTest::newRow("part of a points table")
+        << 10 << 5 << true << "  Баллы за ответ. Начислено: 5.  Максимум: 10" << ReportColour::black;
     QTest::newRow("nothing of 1") << 1 << 0 << true << "  Баллы не набраны. Цена вопроса 1 балл" << ReportColour::black;
-    QTest::newRow("nothing of 3") << 3 << 0 << true << "  Баллы не набраны. Цена вопроса 3 балла" << ReportColour::black;
-    QTest::newRow("question without points") << 0 << 0 << true << " [ВНИМАНИЕ! НЕТ НАЧИСЛЕНИЯ БАЛЛОВ ЗА ОТВЕТ] "
-                                             << ReportColour::grey;
-    QTest::newRow("points table above 100") << 101 << 101 << true << " [ВНИМАНИЕ! НЕТ НАЧИСЛЕНИЯ БАЛЛОВ ЗА ОТВЕТ] "
-                                            << ReportColour::grey;
+    QTest::newRow("nothing of 3") << 3 << 0 << true << "  Баллы не набраны. Цена вопроса 3 балла"
+                                  << ReportColour::black;
+    QTest::newRow("question without points")
+        << 0 << 0 << true << " [ВНИМАНИЕ! НЕТ НАЧИСЛЕНИЯ БАЛЛОВ ЗА ОТВЕТ] " << ReportColour::grey;
+    QTest::newRow("points table above 100")
+        << 101 << 101 << true << " [ВНИМАНИЕ! НЕТ НАЧИСЛЕНИЯ БАЛЛОВ ЗА ОТВЕТ] " << ReportColour::grey;
     QTest::newRow("scoring off") << 10 << 10 << false << QString() << QColor();
 }
 
@@ -305,16 +310,18 @@ void TestReportComposer::analysis_data()
     const QString right = u"\r\nВы правильно назвали: \r\n"_qs;
     const QString wrong = u"\r\nВы ошибочно назвали: \r\n"_qs;
     const QString missed = u"\r\nВы НЕ назвали: \r\n"_qs;
-    const auto e = [](int i) { return u"\r\n  Ответ "_qs + QString::number(i) + u"   Описание "_qs + QString::number(i); };
+    const auto e = [](int i) {
+        return u"\r\n  Ответ "_qs + QString::number(i) + u"   Описание "_qs + QString::number(i);
+    };
 
     QTest::newRow("RAZB 1, right: none") << 1 << false << "1 3" << QString();
-    QTest::newRow("RAZB 1, wrong and missed") << 1 << false << "1 2"
-                                              << head + wrong + e(2) + u"\r\n"_qs + missed + e(3);
+    QTest::newRow("RAZB 1, wrong and missed")
+        << 1 << false << "1 2" << head + wrong + e(2) + u"\r\n"_qs + missed + e(3);
     QTest::newRow("RAZB 1, only missed") << 1 << false << "1" << head + missed + e(3);
     QTest::newRow("RAZB 1, two wrong") << 1 << false << "1 2 3 4" << head + wrong + e(2) + e(4);
     QTest::newRow("RAZB 3, right: what was named") << 3 << false << "1 3" << head + right + e(1) + e(3);
-    QTest::newRow("RAZB 3, wrong: all three groups") << 3 << false << "1 2"
-        << head + right + e(1) + u"\r\n"_qs + wrong + e(2) + u"\r\n"_qs + missed + e(3);
+    QTest::newRow("RAZB 3, wrong: all three groups")
+        << 3 << false << "1 2" << head + right + e(1) + u"\r\n"_qs + wrong + e(2) + u"\r\n"_qs + missed + e(3);
     QTest::newRow("RAZB 2, right: every answer") << 2 << false << "1 3" << head + e(1) + e(2) + e(3) + e(4);
     QTest::newRow("RAZB 0") << 0 << false << "1 2" << QString();
     QTest::newRow("blocked by the settings") << 2 << true << "1 2" << QString();
@@ -351,17 +358,23 @@ void TestReportComposer::readErrorAndFinalBlock_data()
     QTest::addColumn<QString>("tail");
 
     const QString counts = u"\nПравильных ответов: 1\nНеправильных ответов: 1\nНепроверяемый ввод с клавиатуры: 0"_qs;
-    QTest::newRow("all answered, points and result") << 1 << "Вы набрали 5 баллов  [max=10]" << "Хорошо"
+    QTest::newRow("all answered, points and result")
+        << 1 << "Вы набрали 5 баллов  [max=10]"
+        << "Хорошо"
         << u"ТЕСТ ЗАВЕРШЕН <Получены ответы на все вопросы> \n__________________\n"_qs
-           + u"\nФамилия и имя:  Петров\nНазвание теста:  Химия\n\nИтог\n"_qs + counts
-           + u"\n\nВы набрали 5 баллов  [max=10]\nХорошо\n"_qs;
-    QTest::newRow("time ran out, no scoring") << 2 << "" << ""
+               + u"\nФамилия и имя:  Петров\nНазвание теста:  Химия\n\nИтог\n"_qs + counts
+               + u"\n\nВы набрали 5 баллов  [max=10]\nХорошо\n"_qs;
+    QTest::newRow("time ran out, no scoring")
+        << 2 << ""
+        << ""
         << u"ТЕСТ ОСТАНОВЛЕН! <Закончен лимит времени теста>\n__________________\n"_qs
-           + u"\nФамилия и имя:  Петров\nНазвание теста:  Химия\n\nИтог\n"_qs + counts + u"\n"_qs;
-    QTest::newRow("stopped, result without points") << 0 << "" << "\r\nИтог теста:  Плохо"
+               + u"\nФамилия и имя:  Петров\nНазвание теста:  Химия\n\nИтог\n"_qs + counts + u"\n"_qs;
+    QTest::newRow("stopped, result without points")
+        << 0 << ""
+        << "\r\nИтог теста:  Плохо"
         << u"ТЕСТ ПРЕРВАН! <Принудительное завершение теста - закрыто окно теста, ошибка программы и т.д.>\n"_qs
-           + u"__________________\n\nФамилия и имя:  Петров\nНазвание теста:  Химия\n\nИтог\n"_qs + counts
-           + u"\n\nИтог теста:  Плохо\n"_qs;
+               + u"__________________\n\nФамилия и имя:  Петров\nНазвание теста:  Химия\n\nИтог\n"_qs + counts
+               + u"\n\nИтог теста:  Плохо\n"_qs;
 }
 
 void TestReportComposer::readErrorAndFinalBlock()
@@ -372,8 +385,10 @@ void TestReportComposer::readErrorAndFinalBlock()
     ReportRecorder r;
     ReportComposer c(r);
     c.readError(4);
-    const EndTexts texts{u"Итог"_qs, u"\r\nПравильных ответов: 1\r\nНеправильных ответов: 1"
-                                     "\r\nНепроверяемый ввод с клавиатуры: 0"_qs, points, result};
+    const EndTexts texts{u"Итог"_qs,
+                         u"\r\nПравильных ответов: 1\r\nНеправильных ответов: 1"
+                         "\r\nНепроверяемый ввод с клавиатуры: 0"_qs,
+                         points, result};
     c.finalBlock(endState, u"Петров"_qs, u"Химия"_qs, texts);
     QFETCH(QString, tail);
     // The read error is a line of its own; the final block starts after an empty line.

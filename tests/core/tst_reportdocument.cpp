@@ -28,11 +28,11 @@ void TestReportDocument::addLineStartsANewLineOnlyWhenNeeded()
 {
     QTextDocument doc;
     ReportDocument r(&doc);
-    r.addLine(u"Начало"_qs);     // empty document: the text and a break
-    r.addLine(u"второй"_qs);     // ends with a break: the same again
+    r.addLine(u"Начало"_qs); // empty document: the text and a break
+    r.addLine(u"второй"_qs); // ends with a break: the same again
     r.write(u"хвост"_qs);
-    r.addLine(u"третий"_qs);     // ends with text: a break first
-    r.addLine(QString());       // one break
+    r.addLine(u"третий"_qs); // ends with text: a break first
+    r.addLine(QString()); // one break
     QCOMPARE(doc.toPlainText(), u"Начало\nвторой\nхвост\nтретий\n"_qs);
     r.write(u"a\r\nb\rc\nd"_qs);
     QCOMPARE(doc.blockCount(), 8);

@@ -49,18 +49,16 @@ void TestReportFolder::listsFolderInOrder_data()
         << QStringList{"A.rtf", "b.RTF", "c.rtf"};
     // Reports are named CompID_nn-Num_nn: one computer's reports stand together in number order.
     QTest::newRow("reports of a result folder")
-        << QStringList{"CompID_02-Num_01.rtf", "CompID_01-Num_10.rtf", "CompID_01-Num_02.rtf",
-                       "CompID_10-Num_01.rtf", "result.ini"}
+        << QStringList{"CompID_02-Num_01.rtf", "CompID_01-Num_10.rtf", "CompID_01-Num_02.rtf", "CompID_10-Num_01.rtf",
+                       "result.ini"}
         << int(ReportFolder::RtfFiles)
-        << QStringList{"CompID_01-Num_02.rtf", "CompID_01-Num_10.rtf", "CompID_02-Num_01.rtf",
-                       "CompID_10-Num_01.rtf"};
+        << QStringList{"CompID_01-Num_02.rtf", "CompID_01-Num_10.rtf", "CompID_02-Num_01.rtf", "CompID_10-Num_01.rtf"};
     QTest::newRow("any files, sub-folder left out")
         << QStringList{"b.txt", "a.rtf", "Table.log", "sub/"} << int(ReportFolder::AnyFiles)
         << QStringList{"a.rtf", "b.txt", "Table.log"};
-    QTest::newRow("log files only") << QStringList{"Table.log", "x.LOG", "a.rtf"}
-                                    << int(ReportFolder::LogFiles) << QStringList{"Table.log", "x.LOG"};
-    QTest::newRow("russian names") << QStringList{"Яша.txt", "анна.txt", "Борис.txt"}
-                                   << int(ReportFolder::TxtFiles)
+    QTest::newRow("log files only") << QStringList{"Table.log", "x.LOG", "a.rtf"} << int(ReportFolder::LogFiles)
+                                    << QStringList{"Table.log", "x.LOG"};
+    QTest::newRow("russian names") << QStringList{"Яша.txt", "анна.txt", "Борис.txt"} << int(ReportFolder::TxtFiles)
                                    << QStringList{"анна.txt", "Борис.txt", "Яша.txt"};
 }
 
@@ -150,8 +148,8 @@ void TestReportFolder::emptyListDoesNothing()
     QTemporaryDir tmp;
     ReportFolder list;
     QVERIFY(list.fill(tmp.path() + "/gone.rtf", ReportFolder::RtfFiles));
-    for (auto s : {ReportFolder::Step::First, ReportFolder::Step::Previous, ReportFolder::Step::Next,
-                   ReportFolder::Step::Last})
+    for (auto s :
+         {ReportFolder::Step::First, ReportFolder::Step::Previous, ReportFolder::Step::Next, ReportFolder::Step::Last})
         QCOMPARE(list.step(s), ReportFolder::StepResult::Nothing);
 }
 

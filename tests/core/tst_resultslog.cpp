@@ -1,11 +1,11 @@
 // Covers Table.log: the header and record bytes written, appending from several processes at
 // once, reading by the results table's rules with every error and its line, any bytes read
 // without a crash, and the sort rules of the table's columns.
+#include "../tools/TodayLog.h"
 #include "files/Cp1251.h"
 #include "Fixture.h"
 #include "results/ResultsLog.h"
 #include "results/SafeWrite.h"
-#include "../tools/TodayLog.h"
 
 #include <QDateTime>
 #include <QProcess>
@@ -39,7 +39,8 @@ private slots:
 namespace {
 
 const QString kLine1 = u"07•Иванов Иван•9А•Физика•Законы Ньютона•"_qs;
-const QString kSave = u">>Сохранение в файл: /r/CompID_07-Num_01.rtf\r\n>>Дата и время сохранения: 05.03.2026 9:07:02"_qs;
+const QString kSave =
+    u">>Сохранение в файл: /r/CompID_07-Num_01.rtf\r\n>>Дата и время сохранения: 05.03.2026 9:07:02"_qs;
 const QString kLine4 = u"10/12•7•3•2•1•"_qs;
 const QString kLine5 = u"05.03.2026 9:00:00/9:07:00, 7 мин•63%, 12/19•4•"_qs;
 
@@ -48,10 +49,7 @@ QString record(const QString &line1 = kLine1, const QString &line4 = kLine4, con
     return line1 + u"\r\n"_qs + kSave + u"\r\n"_qs + line4 + u"\r\n"_qs + line5 + u"\r\n"_qs;
 }
 
-QByteArray withHeader(const QString &body)
-{
-    return ResultsLog::header() + cp1251::encode(body);
-}
+QByteArray withHeader(const QString &body) { return ResultsLog::header() + cp1251::encode(body); }
 
 ResultsLog::Record sampleRecord(int compId, const QString &name)
 {
@@ -91,8 +89,8 @@ void TestResultsLog::appendWritesHeaderOnceAndOneEmptyLineBetweenRecords()
     QVERIFY(ResultsLog::append(path, sampleRecord(45, u"Петрова Анна"_qs)));
 
     QString second = record(u"45•Петрова Анна•<ручн>•Физика•Законы Ньютона•"_qs);
-    const QByteArray expected = withHeader(record(u"07•Иванов Иван•<ручн>•Физика•Законы Ньютона•"_qs)
-                                           + u"\r\n"_qs + second);
+    const QByteArray expected =
+        withHeader(record(u"07•Иванов Иван•<ручн>•Физика•Законы Ньютона•"_qs) + u"\r\n"_qs + second);
     QCOMPARE(fixture::readAll(path), expected);
 
     ResultsLog log;
@@ -226,9 +224,11 @@ void TestResultsLog::reads()
     if (err)
         QCOMPARE(err.message(), u"Ошибка чтения Table.log\r\nИмя файла: /r/2026-03-05/Table.log"_qs);
     if (rows > 0 && error == int(ResultsLog::ErrorKind::None)) {
-        const QStringList expected = {u"1"_qs, u"07"_qs, u"Иванов Иван"_qs, u"9А"_qs, u"Физика"_qs,
-                                      u"Законы Ньютона"_qs, u"10/12"_qs, u"7"_qs, u"3"_qs, u"2"_qs, u"1"_qs,
-                                      u"05.03.2026 9:00:00/9:07:00, 7 мин"_qs, u"63%, 12/19"_qs, u"4"_qs};
+        const QStringList expected = {u"1"_qs,          u"07"_qs,     u"Иванов Иван"_qs,
+                                      u"9А"_qs,         u"Физика"_qs, u"Законы Ньютона"_qs,
+                                      u"10/12"_qs,      u"7"_qs,      u"3"_qs,
+                                      u"2"_qs,          u"1"_qs,      u"05.03.2026 9:00:00/9:07:00, 7 мин"_qs,
+                                      u"63%, 12/19"_qs, u"4"_qs};
         for (int c = 0; c < ResultsLog::kColumns; ++c)
             QCOMPARE(log.text(rows - 1, c), c == 0 ? QString::number(rows) : expected[c]);
     }
@@ -429,14 +429,13 @@ void TestResultsLog::sorts_data()
 {
     QTest::addColumn<int>("column");
     QTest::addColumn<QStringList>("values"); // in file order, rows 1, 2, …
-    QTest::addColumn<QList<int>>("order");   // row numbers after the sort
+    QTest::addColumn<QList<int>>("order"); // row numbers after the sort
 
-    QTest::newRow("Прав.: as text, 10 before 9") << 7 << QStringList{u"9"_qs, u"10"_qs, u"2"_qs}
-                                                << QList<int>{2, 3, 1};
+    QTest::newRow("Прав.: as text, 10 before 9") << 7 << QStringList{u"9"_qs, u"10"_qs, u"2"_qs} << QList<int>{2, 3, 1};
     QTest::newRow("name: case ignored") << 2 << QStringList{u"петров"_qs, u"Иванов"_qs, u"АНДРЕЕВ"_qs, u"ёлкин"_qs}
                                         << QList<int>{4, 3, 2, 1};
-    QTest::newRow("ID: by Windows-1251 code, not Unicode") << 1 << QStringList{u"Я1"_qs, u"№1"_qs, u"z1"_qs}
-                                                           << QList<int>{3, 2, 1};
+    QTest::newRow("ID: by Windows-1251 code, not Unicode")
+        << 1 << QStringList{u"Я1"_qs, u"№1"_qs, u"z1"_qs} << QList<int>{3, 2, 1};
     QTest::newRow("ID: case counts") << 1 << QStringList{u"a"_qs, u"B"_qs} << QList<int>{2, 1};
     QTest::newRow("prefix sorts first") << 13 << QStringList{u"55"_qs, u"5"_qs} << QList<int>{2, 1};
     // Equal texts go by their row-number texts: "10" before "9".

@@ -1,7 +1,7 @@
 // Covers the results store: report names, TryMkDir's folder rules, the day counter shared by
 // computers in one result.ini, the save's steps and failures, and how save types are shown.
-#include "Fixture.h"
 #include "files/IniFile.h"
+#include "Fixture.h"
 #include "results/ResultsLog.h"
 #include "results/ResultsStore.h"
 #include "settings/TesterSettings.h"
@@ -124,7 +124,8 @@ void TestResultsStore::firstSaveOfTheDayCreatesEverything()
 
     const QString reportPath = home.where.testResultDir() + u"CompID_07-Num_01.rtf"_qs;
     QCOMPARE(r.reportPath, reportPath);
-    const QString lines = u">>Сохранение в файл: "_qs + reportPath + u"\r\n>>Дата и время сохранения: 05.03.2026 10:15:00"_qs;
+    const QString lines =
+        u">>Сохранение в файл: "_qs + reportPath + u"\r\n>>Дата и время сохранения: 05.03.2026 10:15:00"_qs;
     QCOMPARE(r.saveLines, lines);
     QCOMPARE(report.lines, lines);
     QCOMPARE(fixture::readAll(reportPath), QByteArray("{\\rtf1 ") + lines.toUtf8() + "}");
@@ -220,9 +221,10 @@ void TestResultsStore::folderFailures()
     const auto r = ResultsStore::save(home.request(7, 0), report.writer());
     QCOMPARE(r.status, ResultsStore::SaveStatus::FolderError);
     QVERIFY(r.retryByHand());
-    QVERIFY2(r.message.startsWith(u"Ошибка сохранения результатов теста!\r\nПроверьте в настройках папку для сохранения."
-                                  "\r\nПапка: "_qs),
-             qPrintable(r.message));
+    QVERIFY2(
+        r.message.startsWith(u"Ошибка сохранения результатов теста!\r\nПроверьте в настройках папку для сохранения."
+                             "\r\nПапка: "_qs),
+        qPrintable(r.message));
     QVERIFY(report.lines.isEmpty());
     QVERIFY(!QFileInfo::exists(home.where.testResultDir()));
     QVERIFY(!QFileInfo::exists(home.where.logPath()));
@@ -239,7 +241,7 @@ void TestResultsStore::counterKeepsOtherComputersKeys()
     QVERIFY(fixture::writeCp1251(home.where.counterPath(), u"[MAIN]\r\nLST3=5\r\nLST12=x\r\n"_qs));
     QCOMPARE(counterOnDisk(home.where, 3), 5);
     QCOMPARE(counterOnDisk(home.where, 12), 0); // not a number
-    QCOMPARE(counterOnDisk(home.where, 7), 0);  // missing key
+    QCOMPARE(counterOnDisk(home.where, 7), 0); // missing key
 
     Report report;
     QVERIFY(ResultsStore::save(home.request(7, 0), report.writer()).ok());

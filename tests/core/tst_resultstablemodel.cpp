@@ -1,8 +1,8 @@
 // Covers the results table's model: the watch (a stamp from one stat, reloads only on a
 // change, a vanished file), loading several logs with running numbers, errors that keep the
 // rows read so far, sorting by the table's comparison rules, and the list of day logs.
-#include "results/DayLogs.h"
 #include "Fixture.h"
+#include "results/DayLogs.h"
 #include "table/ResultsTableModel.h"
 
 #include <QItemSelectionModel>
@@ -20,15 +20,14 @@ const QString kHeader = u"CompID•Имя•Группа•Категория•
 
 QString record(int id, const QString &name, int right = 5)
 {
-    return QString::asprintf("%02d", id) + u"•"_qs + name + u"•9А•Физика•Оптика•\r\n"
-           ">>Сохранение в файл: /r/a.rtf\r\n>>Дата и время сохранения: 05.03.2026 9:07:02\r\n"
-           "10/12•"_qs + QString::number(right) + u"•3•1•0•\r\n05.03.2026 9:00:00/9:07:00, 7 мин•-•-•\r\n"_qs;
+    return QString::asprintf("%02d", id) + u"•"_qs + name
+           + u"•9А•Физика•Оптика•\r\n"
+             ">>Сохранение в файл: /r/a.rtf\r\n>>Дата и время сохранения: 05.03.2026 9:07:02\r\n"
+             "10/12•"_qs
+           + QString::number(right) + u"•3•1•0•\r\n05.03.2026 9:00:00/9:07:00, 7 мин•-•-•\r\n"_qs;
 }
 
-QString logText(const QStringList &records)
-{
-    return kHeader + records.join(u"\r\n"_qs);
-}
+QString logText(const QStringList &records) { return kHeader + records.join(u"\r\n"_qs); }
 
 QStringList column(const ResultsTableModel &m, int c)
 {
@@ -172,7 +171,7 @@ void TestResultsTableModel::sorting()
     QTemporaryDir dir;
     const QString path = dir.filePath(u"Table.log"_qs);
     QVERIFY(fixture::writeCp1251(path, logText({record(5, u"в"_qs, 10), record(5, u"Г"_qs, 9), record(1, u"Б"_qs, 10),
-                                            record(5, u"а"_qs, 100)})));
+                                                record(5, u"а"_qs, 100)})));
     ResultsTableModel m;
     QVERIFY(m.refresh(path, false, false).loaded);
     if (sortColumn == 0) {
@@ -223,8 +222,8 @@ void TestResultsTableModel::dayLogs()
     QTemporaryDir results;
     for (const char *day : {"2026-03-05", "2025-12-31", "2026-03-04", "empty-day"})
         QVERIFY(QDir(results.path()).mkpath(QString::fromLatin1(day)));
-    for (const char *file : {"2026-03-05/Table.log", "2025-12-31/Table.log", "2026-03-04/Table.log",
-                             "Table.log", "empty-day/other.log"})
+    for (const char *file :
+         {"2026-03-05/Table.log", "2025-12-31/Table.log", "2026-03-04/Table.log", "Table.log", "empty-day/other.log"})
         QVERIFY(fixture::writeCp1251(results.filePath(QString::fromLatin1(file)), kHeader));
     QVERIFY(QDir(results.path()).mkpath(u"folder/Table.log"_qs)); // a folder, not a file
 

@@ -88,7 +88,9 @@ struct Driver
     RunJournal journal;
     TestRun::Next next = TestRun::Next::Question;
 
-    explicit Driver(const QString &f) : folder(f) {}
+    explicit Driver(const QString &f)
+        : folder(f)
+    { }
 
     static int seconds(int p) { return 7 + 5 * p; }
 
@@ -126,9 +128,9 @@ struct Driver
             if (run.questionOnScreen()) {
                 const Move m = moveFor(run.question(), p);
                 const Judgement j = run.recordAnswer(m.capture, composer, [&](int box) {
-                    return box == 1 && !m.typedRtf.isEmpty() ? m.typedRtf
-                                                             : boxFile(folder, run.question().number, box,
-                                                                       next == TestRun::Next::ReadError);
+                    return box == 1 && !m.typedRtf.isEmpty()
+                               ? m.typedRtf
+                               : boxFile(folder, run.question().number, box, next == TestRun::Next::ReadError);
                 });
                 journal.addAnswer(run, m.capture, j, m.typedRtf);
             }
@@ -189,11 +191,11 @@ void TestRunJournal::initTestCase()
 
 void TestRunJournal::rebuiltRunEqualsTheUninterruptedOne_data()
 {
-    QTest::addColumn<int>("cutAfter");  // answers in the journal when the run is cut off
-    QTest::addColumn<bool>("ended");    // the journal had noted the end (result not saved) when cut off
+    QTest::addColumn<int>("cutAfter"); // answers in the journal when the run is cut off
+    QTest::addColumn<bool>("ended"); // the journal had noted the end (result not saved) when cut off
     QTest::addColumn<bool>("shuffled"); // questions and answers shuffled
-    QTest::addColumn<int>("limit");     // time limit in minutes, 0 none
-    QTest::addColumn<int>("stopAt");    // the participant stops at this position, 0 never
+    QTest::addColumn<int>("limit"); // time limit in minutes, 0 none
+    QTest::addColumn<int>("stopAt"); // the participant stops at this position, 0 never
 
     QTest::newRow("before the first answer") << 0 << false << false << 0 << 0;
     QTest::newRow("after one answer") << 1 << false << false << 0 << 0;
@@ -290,7 +292,8 @@ void TestRunJournal::changedTestIsRefused()
     Driver cut(folder);
     cut.begin(RunOptions{});
     cut.answerUntil(2);
-    QVERIFY(fixture::writeCp1251(folder + u"test.ini"_qs, QString(testIni()).replace(u"[07]\r\nSTS=+"_qs, u"[07]\r\nSTS=-"_qs)));
+    QVERIFY(fixture::writeCp1251(folder + u"test.ini"_qs,
+                                 QString(testIni()).replace(u"[07]\r\nSTS=+"_qs, u"[07]\r\nSTS=-"_qs)));
     Driver resumed(folder);
     const auto r = RunReplay::rebuild(cut.journal, resumed.run, resumed.composer, resumed.report, resumed.clock, {});
     QVERIFY(!r.ok);
@@ -323,7 +326,8 @@ void TestRunJournal::anyBytesGiveAJournalOrAnError_data()
                       "\"numbers\":{},\"options\":[]}")
         << false;
     QByteArray many = good;
-    many.replace("\"answers\": [", "\"answers\": [" + QByteArray("{\"order\":[1,2,3,4,5,6,7,8,9,10,11]},").repeated(500));
+    many.replace("\"answers\": [",
+                 "\"answers\": [" + QByteArray("{\"order\":[1,2,3,4,5,6,7,8,9,10,11]},").repeated(500));
     QTest::newRow("too many answers are cut") << many << true;
 }
 

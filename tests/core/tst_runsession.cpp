@@ -93,8 +93,8 @@ struct Tester
             tick(seconds);
             Capture capture;
             capture.taken[answer - 1] = true;
-            const Judgement j = run.recordAnswer(capture, session.composer(),
-                                                 [](int box) { return "{\\rtf1 box " + QByteArray::number(box) + "}"; });
+            const Judgement j = run.recordAnswer(
+                capture, session.composer(), [](int box) { return "{\\rtf1 box " + QByteArray::number(box) + "}"; });
             session.answered(capture, j, QByteArray());
             next = run.advance(session.composer(), clock);
         }
@@ -107,10 +107,7 @@ struct Tester
     QString report() { return session.report()->toPlainText(); }
 };
 
-std::optional<RunJournal> journalOf(const Tester &t)
-{
-    return RunJournal::read(t.session.journalPath());
-}
+std::optional<RunJournal> journalOf(const Tester &t) { return RunJournal::read(t.session.journalPath()); }
 
 // What each row of the start checks changes in the home and the session before the start.
 enum class Setup {
@@ -173,16 +170,16 @@ void TestRunSession::startRefusals_data()
                                                    << u"Идентификатор Veritor не должен быть равен 0!"_qs;
     QTest::newRow("no tests folder") << Setup::NoTestsFolder << 7 << 1 << QString() << Refusal::NoTests
                                      << u"Не найдено тестов!"_qs;
-    QTest::newRow("no name: the name window, no message") << Setup::NoName << 7 << 1 << QString() << Refusal::NoName
-                                                           << QString();
+    QTest::newRow("no name: the name window, no message")
+        << Setup::NoName << 7 << 1 << QString() << Refusal::NoName << QString();
     QTest::newRow("no category chosen") << Setup::NoCategoryChosen << 7 << 1 << QString() << Refusal::NoCategory
                                         << u"Выберите категорию теста."_qs;
-    QTest::newRow("category without tests") << Setup::EmptyCategory << 7 << 1 << QString() << Refusal::NoCategory
-                                             << u"Выберите категорию теста."_qs;
+    QTest::newRow("category without tests")
+        << Setup::EmptyCategory << 7 << 1 << QString() << Refusal::NoCategory << u"Выберите категорию теста."_qs;
     QTest::newRow("no test chosen") << Setup::NoTestChosen << 7 << 1 << QString() << Refusal::NoTest
                                     << u"Выберите тест из списка."_qs;
-    QTest::newRow("test.ini gone: nothing said") << Setup::TestIniGone << 7 << 1 << QString() << Refusal::TestGone
-                                                 << QString();
+    QTest::newRow("test.ini gone: nothing said")
+        << Setup::TestIniGone << 7 << 1 << QString() << Refusal::TestGone << QString();
     QTest::newRow("results folder blocked, saved at once")
         << Setup::ResultsFolderBlocked << 7 << 1 << QString() << Refusal::NoResultsFolder
         << u"Невозможно создать папку для сохранения тестов!"_qs;
@@ -396,7 +393,8 @@ void TestRunSession::journalFollowsTheRunAcrossACrash()
     QCOMPARE(t.session.save(Mode::AtRunEnd), Outcome::Saved);
     QVERIFY(!QFileInfo::exists(t.session.journalPath()));
     const QString report = t.report();
-    QVERIFY(report.contains(RunJournal::resumeLine(QDateTime(QDate(2026, 3, 5), QTime(9, 30, 0)), 1).section(u"\r\n"_qs, -1)));
+    QVERIFY(report.contains(
+        RunJournal::resumeLine(QDateTime(QDate(2026, 3, 5), QTime(9, 30, 0)), 1).section(u"\r\n"_qs, -1)));
     QVERIFY(report.contains(u"Получены ответы на 2 вопроса из 2"_qs));
     QCOMPARE(t.session.dayCounter(), 1);
 }
@@ -404,9 +402,10 @@ void TestRunSession::journalFollowsTheRunAcrossACrash()
 void TestRunSession::examLinesInTheReport_data()
 {
     QTest::addColumn<QString>("unavailable"); // why the session cannot be held, "" when held
-    QTest::addColumn<QStringList>("atEnd");   // the lines after the final block
+    QTest::addColumn<QStringList>("atEnd"); // the lines after the final block
     QTest::newRow("held, one attempt to leave")
-        << QString() << QStringList{u"Режим экзамена: попыток покинуть тест - 1"_qs, u"9:07:05  переход в другое окно"_qs};
+        << QString()
+        << QStringList{u"Режим экзамена: попыток покинуть тест - 1"_qs, u"9:07:05  переход в другое окно"_qs};
     QTest::newRow("not held: said once, under the header") << u"платформа \"offscreen\""_qs << QStringList();
 }
 
@@ -428,7 +427,8 @@ void TestRunSession::examLinesInTheReport()
     QCOMPARE(report.count(notHeld), unavailable.isEmpty() ? 0 : 1);
     if (!unavailable.isEmpty())
         QVERIFY(report.indexOf(notHeld) < report.indexOf(u"Вопрос: 1"_qs));
-    const QString end = report.mid(report.indexOf(u"Название теста:  Проверка"_qs, report.indexOf(u"ТЕСТ ЗАВЕРШЕН"_qs)));
+    const QString end =
+        report.mid(report.indexOf(u"Название теста:  Проверка"_qs, report.indexOf(u"ТЕСТ ЗАВЕРШЕН"_qs)));
     for (const QString &line : atEnd)
         QVERIFY2(end.contains(u'\n' + line), qPrintable(end));
     QCOMPARE(end.contains(u"Режим экзамена"_qs), !atEnd.isEmpty());

@@ -34,7 +34,8 @@ void TestSettingsRules::folderChoice_data()
     QTest::addColumn<QString>("kept"); // empty: refused
 
     const int t = int(Folder::Tests), r = int(Folder::Results), g = int(Folder::Groups);
-    QTest::newRow("backslashes turned, separator added") << t << u"\\\\srv\\share\\Testes"_qs << u"//srv/share/Testes/"_qs;
+    QTest::newRow("backslashes turned, separator added")
+        << t << u"\\\\srv\\share\\Testes"_qs << u"//srv/share/Testes/"_qs;
     QTest::newRow("trailing separator kept once") << r << u"/mnt/class/Results/"_qs << u"/mnt/class/Results/"_qs;
     QTest::newRow("name in any case") << g << u"/mnt/class/GROUPS"_qs << u"/mnt/class/GROUPS/"_qs;
     QTest::newRow("MyTestes is not Testes") << t << u"/mnt/class/MyTestes"_qs << QString();

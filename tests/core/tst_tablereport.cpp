@@ -17,9 +17,19 @@ const QDateTime kNow(QDate(2026, 12, 14), QTime(9, 5, 31));
 
 TableReport::Row row(const QString &group, const QString &result, const QString &grade)
 {
-    return TableReport::Row{u"07"_qs, u"Иванов Пётр"_qs, group, u"Физика"_qs, u"Оптика"_qs,
-                            u"10/12"_qs, u"7"_qs, u"3"_qs, u"1"_qs, u"2"_qs,
-                            u"05.03.2026 9:00:00/9:07:00, 7 мин"_qs, result, grade};
+    return TableReport::Row{u"07"_qs,
+                            u"Иванов Пётр"_qs,
+                            group,
+                            u"Физика"_qs,
+                            u"Оптика"_qs,
+                            u"10/12"_qs,
+                            u"7"_qs,
+                            u"3"_qs,
+                            u"1"_qs,
+                            u"2"_qs,
+                            u"05.03.2026 9:00:00/9:07:00, 7 мин"_qs,
+                            result,
+                            grade};
 }
 
 QString report(const TableReport::Row &r, bool withId = true)
@@ -81,12 +91,10 @@ void TestTableReport::linesByRowKind_data()
         << QStringList{u"Фамилия и имя:    Иванов Пётр\r\n\r\n\r\nКатегория:    Физика"_qs}
         << QStringList{u"Группа"_qs, u"<ручн>"_qs} << 0;
     QTest::newRow("unscored: no result and no grade line")
-        << u"9А"_qs << u"-"_qs << u"-"_qs
-        << QStringList{u"7 мин\r\n\r\n\r\n\r\n\r\n__________"_qs}
+        << u"9А"_qs << u"-"_qs << u"-"_qs << QStringList{u"7 мин\r\n\r\n\r\n\r\n\r\n__________"_qs}
         << QStringList{u"Результативность"_qs, u"Оценка"_qs} << 0;
     QTest::newRow("sum of points: a result line, no grade line")
-        << u"9А"_qs << u"63%, 12/19"_qs << u"-"_qs
-        << QStringList{u"максимум:    63%, 12/19\r\n\r\n__________"_qs}
+        << u"9А"_qs << u"63%, 12/19"_qs << u"-"_qs << QStringList{u"максимум:    63%, 12/19\r\n\r\n__________"_qs}
         << QStringList{u"Оценка"_qs} << -1;
 }
 

@@ -2,8 +2,8 @@
 // import mode and the one written in export mode, the derived folders, writing keys back
 // without losing other lines, the export stamp, ProvStrImp, the background list and the
 // start stamp.
-#include "Fixture.h"
 #include "files/IniFile.h"
+#include "Fixture.h"
 #include "settings/TesterSettings.h"
 
 #include <QTemporaryDir>
@@ -34,19 +34,21 @@ private slots:
 
 namespace {
 
-QString home(const QTemporaryDir &dir)
-{
-    return dir.path() + u'/';
-}
+QString home(const QTemporaryDir &dir) { return dir.path() + u'/'; }
 
 QVariant field(const TesterSettings &s, const QString &name)
 {
     const QHash<QString, QVariant> all = {
-        {"limTime", s.limTime}, {"cntTime", s.cntTime}, {"limVpr", s.limVpr},   {"blSsyl", s.blSsyl},
-        {"bType", s.bType},     {"user", s.user},       {"swSize", s.swSize},   {"startFont", s.startFont},
-        {"bgMain", s.bgMain},   {"bgSmen", s.bgSmen},   {"bgTime", s.bgTime},   {"bgRand", s.bgRand},
-        {"capt", s.capt},       {"ownCapt", s.ownCapt}, {"ots1", s.ots1},       {"ots4", s.ots4},
-        {"skip", s.skip},       {"par", s.par},         {"persOwn", s.persOwn}, {"ownPercentsValid", s.ownPercentsValid()},
+        {"limTime", s.limTime}, {"cntTime", s.cntTime},
+        {"limVpr", s.limVpr},   {"blSsyl", s.blSsyl},
+        {"bType", s.bType},     {"user", s.user},
+        {"swSize", s.swSize},   {"startFont", s.startFont},
+        {"bgMain", s.bgMain},   {"bgSmen", s.bgSmen},
+        {"bgTime", s.bgTime},   {"bgRand", s.bgRand},
+        {"capt", s.capt},       {"ownCapt", s.ownCapt},
+        {"ots1", s.ots1},       {"ots4", s.ots4},
+        {"skip", s.skip},       {"par", s.par},
+        {"persOwn", s.persOwn}, {"ownPercentsValid", s.ownPercentsValid()},
     };
     return all.value(name);
 }
@@ -139,36 +141,60 @@ void TestTesterSettings::settingsReadRules_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QVariant>("value");
 
-    QTest::newRow("CNTTIME 0 switches the limit off") << "[MAIN]\nLIMTIME=1\nCNTTIME=0" << "cntTime" << QVariant(20);
-    QTest::newRow("CNTTIME 0, LIMTIME off") << "[MAIN]\nLIMTIME=1\nCNTTIME=0" << "limTime" << QVariant(false);
-    QTest::newRow("CNTTIME 99 keeps the limit") << "[MAIN]\nLIMTIME=1\nCNTTIME=99" << "limTime" << QVariant(true);
-    QTest::newRow("CNTTIME missing keeps the limit") << "[MAIN]\nLIMTIME=1" << "limTime" << QVariant(true);
-    QTest::newRow("LIMVPR 100 reads as 50") << "[MAIN]\nLIMVPR=100" << "limVpr" << QVariant(50);
-    QTest::newRow("LIMVPR 1 stays") << "[MAIN]\nLIMVPR=1" << "limVpr" << QVariant(1);
-    QTest::newRow("BLSSYL 7 reads as 2") << "[MAIN]\nBLSSYL=7" << "blSsyl" << QVariant(2);
-    QTest::newRow("BLSSYL 0 stays") << "[MAIN]\nBLSSYL=0" << "blSsyl" << QVariant(0);
-    QTest::newRow("BTYPE -1 reads as 2") << "[MAIN]\nBTYPE=-1" << "bType" << QVariant(2);
-    QTest::newRow("USER -1 reads as 0") << "[MAIN]\nUSER=-1" << "user" << QVariant(0);
-    QTest::newRow("SWSIZE missing is on") << "[MAIN]\nPAR=1" << "swSize" << QVariant(true);
-    QTest::newRow("flag 5 is on") << "[MAIN]\nSKIP=5" << "skip" << QVariant(true);
-    QTest::newRow("flag not a number is default") << "[MAIN]\nPAR=да" << "par" << QVariant(false);
-    QTest::newRow("STARTFONT 3 reads as 0") << "[APP]\nSTARTFONT=3" << "startFont" << QVariant(0);
-    QTest::newRow("BGMAIN 2 stays") << "[APP]\nBGMAIN=2" << "bgMain" << QVariant(2);
-    QTest::newRow("BGSMEN 9 reads as 2") << "[APP]\nBGSMEN=9" << "bgSmen" << QVariant(2);
-    QTest::newRow("BGTIME 2 reads as 60") << "[APP]\nBGTIME=2" << "bgTime" << QVariant(60);
-    QTest::newRow("BGTIME 1801 reads as 60") << "[APP]\nBGTIME=1801" << "bgTime" << QVariant(60);
-    QTest::newRow("BGTIME 3 stays") << "[APP]\nBGTIME=3" << "bgTime" << QVariant(3);
-    QTest::newRow("BGTIME 1800 stays") << "[APP]\nBGTIME=1800" << "bgTime" << QVariant(1800);
-    QTest::newRow("BGRAND missing is on") << "[APP]\nBGMAIN=1" << "bgRand" << QVariant(true);
-    QTest::newRow("CAPT missing with OWNCAPT") << "[APP]\nOWNCAPT=1" << "capt" << QVariant(u"Veritor"_qs);
-    QTest::newRow("CAPT in Russian") << "[APP]\nCAPT=Кабинет 12" << "capt" << QVariant(u"Кабинет 12"_qs);
-    QTest::newRow("OTS not clamped") << "[APP]\nOTS1=50\nOTS2=40\nOTS3=60\nOTS4=170" << "ots4" << QVariant(170);
-    QTest::newRow("OTS 50,40,60,70 invalid")
-        << "[APP]\nOTS1=50\nOTS2=40\nOTS3=60\nOTS4=70" << "ownPercentsValid" << QVariant(false);
-    QTest::newRow("OTS 20,40,60,80 valid")
-        << "[APP]\nOTS1=20\nOTS2=40\nOTS3=60\nOTS4=80" << "ownPercentsValid" << QVariant(true);
-    QTest::newRow("OTS 20,40,40,80 invalid")
-        << "[APP]\nOTS1=20\nOTS2=40\nOTS3=40\nOTS4=80" << "ownPercentsValid" << QVariant(false);
+    QTest::newRow("CNTTIME 0 switches the limit off") << "[MAIN]\nLIMTIME=1\nCNTTIME=0"
+                                                      << "cntTime" << QVariant(20);
+    QTest::newRow("CNTTIME 0, LIMTIME off") << "[MAIN]\nLIMTIME=1\nCNTTIME=0"
+                                            << "limTime" << QVariant(false);
+    QTest::newRow("CNTTIME 99 keeps the limit") << "[MAIN]\nLIMTIME=1\nCNTTIME=99"
+                                                << "limTime" << QVariant(true);
+    QTest::newRow("CNTTIME missing keeps the limit") << "[MAIN]\nLIMTIME=1"
+                                                     << "limTime" << QVariant(true);
+    QTest::newRow("LIMVPR 100 reads as 50") << "[MAIN]\nLIMVPR=100"
+                                            << "limVpr" << QVariant(50);
+    QTest::newRow("LIMVPR 1 stays") << "[MAIN]\nLIMVPR=1"
+                                    << "limVpr" << QVariant(1);
+    QTest::newRow("BLSSYL 7 reads as 2") << "[MAIN]\nBLSSYL=7"
+                                         << "blSsyl" << QVariant(2);
+    QTest::newRow("BLSSYL 0 stays") << "[MAIN]\nBLSSYL=0"
+                                    << "blSsyl" << QVariant(0);
+    QTest::newRow("BTYPE -1 reads as 2") << "[MAIN]\nBTYPE=-1"
+                                         << "bType" << QVariant(2);
+    QTest::newRow("USER -1 reads as 0") << "[MAIN]\nUSER=-1"
+                                        << "user" << QVariant(0);
+    QTest::newRow("SWSIZE missing is on") << "[MAIN]\nPAR=1"
+                                          << "swSize" << QVariant(true);
+    QTest::newRow("flag 5 is on") << "[MAIN]\nSKIP=5"
+                                  << "skip" << QVariant(true);
+    QTest::newRow("flag not a number is default") << "[MAIN]\nPAR=да"
+                                                  << "par" << QVariant(false);
+    QTest::newRow("STARTFONT 3 reads as 0") << "[APP]\nSTARTFONT=3"
+                                            << "startFont" << QVariant(0);
+    QTest::newRow("BGMAIN 2 stays") << "[APP]\nBGMAIN=2"
+                                    << "bgMain" << QVariant(2);
+    QTest::newRow("BGSMEN 9 reads as 2") << "[APP]\nBGSMEN=9"
+                                         << "bgSmen" << QVariant(2);
+    QTest::newRow("BGTIME 2 reads as 60") << "[APP]\nBGTIME=2"
+                                          << "bgTime" << QVariant(60);
+    QTest::newRow("BGTIME 1801 reads as 60") << "[APP]\nBGTIME=1801"
+                                             << "bgTime" << QVariant(60);
+    QTest::newRow("BGTIME 3 stays") << "[APP]\nBGTIME=3"
+                                    << "bgTime" << QVariant(3);
+    QTest::newRow("BGTIME 1800 stays") << "[APP]\nBGTIME=1800"
+                                       << "bgTime" << QVariant(1800);
+    QTest::newRow("BGRAND missing is on") << "[APP]\nBGMAIN=1"
+                                          << "bgRand" << QVariant(true);
+    QTest::newRow("CAPT missing with OWNCAPT") << "[APP]\nOWNCAPT=1"
+                                               << "capt" << QVariant(u"Veritor"_qs);
+    QTest::newRow("CAPT in Russian") << "[APP]\nCAPT=Кабинет 12"
+                                     << "capt" << QVariant(u"Кабинет 12"_qs);
+    QTest::newRow("OTS not clamped") << "[APP]\nOTS1=50\nOTS2=40\nOTS3=60\nOTS4=170"
+                                     << "ots4" << QVariant(170);
+    QTest::newRow("OTS 50,40,60,70 invalid") << "[APP]\nOTS1=50\nOTS2=40\nOTS3=60\nOTS4=70"
+                                             << "ownPercentsValid" << QVariant(false);
+    QTest::newRow("OTS 20,40,60,80 valid") << "[APP]\nOTS1=20\nOTS2=40\nOTS3=60\nOTS4=80"
+                                           << "ownPercentsValid" << QVariant(true);
+    QTest::newRow("OTS 20,40,40,80 invalid") << "[APP]\nOTS1=20\nOTS2=40\nOTS3=40\nOTS4=80"
+                                             << "ownPercentsValid" << QVariant(false);
 }
 
 void TestTesterSettings::settingsReadRules()
@@ -267,7 +293,8 @@ void TestTesterSettings::saveMainAndPathsRoundTripAndKeepOtherLines()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("VeriOpt.ini");
-    QVERIFY(fixture::writeCp1251(path, u"; общие настройки класса\r\n[EXP]\r\nID=3;  Дата = 01.03.2026 8:00:00\r\n"_qs));
+    QVERIFY(
+        fixture::writeCp1251(path, u"; общие настройки класса\r\n[EXP]\r\nID=3;  Дата = 01.03.2026 8:00:00\r\n"_qs));
     TesterSettings s;
     s.limTime = true;
     s.cntTime = 45;
@@ -301,7 +328,8 @@ void TestTesterSettings::exportStamp()
     const QString path = dir.filePath("VeriOpt.ini");
     QCOMPARE(TesterSettings::exportStampText(path), u"Файл импорта изменен с CompID  =  <неизвестно>"_qs);
     QVERIFY(TesterSettings::writeExportStamp(path, 7, QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2))));
-    QCOMPARE(TesterSettings::exportStampText(path), u"Файл импорта изменен с CompID  =  7;  Дата = 05.03.2026 9:07:02"_qs);
+    QCOMPARE(TesterSettings::exportStampText(path),
+             u"Файл импорта изменен с CompID  =  7;  Дата = 05.03.2026 9:07:02"_qs);
 }
 
 void TestTesterSettings::provStrImp_data()

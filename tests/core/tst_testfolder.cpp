@@ -1,8 +1,8 @@
 // Covers reading a test folder the way the tester and the editor read it (defaults, clamps,
 // validity) and the editor's writes.
-#include "Fixture.h"
 #include "files/IniFile.h"
 #include "files/TestFolder.h"
+#include "Fixture.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -107,8 +107,7 @@ void TestTestFolder::editorReadsMissingKeysItsOwnWay()
 void TestTestFolder::choiceListKeepsGapsAndDropsTrailingEmpties()
 {
     QTemporaryDir dir;
-    QVERIFY(fixture::writeCp1251(dir.filePath("app.ini"),
-                                 u"[03]\nSTV0=  Москва  \nSTV2=Киев\nSTVORIG=1\n"_qs));
+    QVERIFY(fixture::writeCp1251(dir.filePath("app.ini"), u"[03]\nSTV0=  Москва  \nSTV2=Киев\nSTVORIG=1\n"_qs));
     const ChoiceList list = readChoiceList(dir.path(), 3);
     QCOMPARE(list.lines.size(), 16);
     QCOMPARE(list.offered(), (QStringList{u"Москва"_qs, "", u"Киев"_qs}));
@@ -164,8 +163,8 @@ void TestTestFolder::saveTypeMarks()
     const char *marks[10] = {"+++", "+++", "---", "+--", "-+-", "--+", "++-", "+-+", "-++", "+++"};
     for (int code = 0; code <= 9; ++code) {
         const SaveType t{code};
-        const QByteArray got = QByteArray(t.showCounts() ? "+" : "-") + (t.showPoints() ? "+" : "-")
-                               + (t.showResultText() ? "+" : "-");
+        const QByteArray got =
+            QByteArray(t.showCounts() ? "+" : "-") + (t.showPoints() ? "+" : "-") + (t.showResultText() ? "+" : "-");
         QCOMPARE(got, QByteArray(marks[code]));
         QCOMPARE(t.autoSave(), code > 0);
     }
@@ -178,7 +177,8 @@ void TestTestFolder::createTestWritesFiveKeysAndRefusesExisting()
     QString error;
     QVERIFY(createTest(dir.path(), u"Тест по физике"_qs, "test_po_fizike", &error));
     const QByteArray written = fixture::readAll(dir.filePath("test_po_fizike/test.ini"));
-    QCOMPARE(written, "[AAA]\r\nDESC=" + cp1251::encode(u"Тест по физике") + "\r\nCOMM=\r\nIMG=0\r\nRAZB=0\r\nDOPINF=0\r\n");
+    QCOMPARE(written,
+             "[AAA]\r\nDESC=" + cp1251::encode(u"Тест по физике") + "\r\nCOMM=\r\nIMG=0\r\nRAZB=0\r\nDOPINF=0\r\n");
     QVERIFY(!createTest(dir.path(), "Other", "test_po_fizike", &error));
     QVERIFY(error.startsWith(u"Ошибка! Такая папка существует: \r\n"_qs));
 }
@@ -188,7 +188,12 @@ void TestTestFolder::editorWrites()
     QTemporaryDir dir;
     QuestionRecord r;
     r.number = 4;
-    r.sts = "+"; r.cnt = "3"; r.flg = "F"; r.res = "VNVNNNNN"; r.sootv = "NNNNNNNN"; r.bls = "5";
+    r.sts = "+";
+    r.cnt = "3";
+    r.flg = "F";
+    r.res = "VNVNNNNN";
+    r.sootv = "NNNNNNNN";
+    r.bls = "5";
     QVERIFY(writeRecordKeys(dir.path(), r));
     QCOMPARE(fixture::readAll(dir.filePath("test.ini")),
              "[04]\r\nSTS=+\r\nCNT=3\r\nFLG=F\r\nRES=VNVNNNNN\r\nSOOTV=NNNNNNNN\r\nBLS=5\r\n");

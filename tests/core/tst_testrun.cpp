@@ -18,7 +18,10 @@ QString rec(int number, const QString &code, const QString &extra = {})
 {
     const QStringList p = code.split(u' ');
     QString s = QStringLiteral("[%1]\r\nSTS=+\r\nVPR=Вопрос %2\r\nFLG=%3\r\nCNT=%4\r\n")
-                    .arg(number, 2, 10, QLatin1Char('0')).arg(number).arg(p[0].left(1)).arg(p[0].mid(1));
+                    .arg(number, 2, 10, QLatin1Char('0'))
+                    .arg(number)
+                    .arg(p[0].left(1))
+                    .arg(p[0].mid(1));
     if (p.size() > 1)
         s += u"RES="_qs + p[1] + u"\r\n"_qs;
     if (p.size() > 2)
@@ -138,8 +141,8 @@ void TestTestRun::confirmation_data()
     QTest::newRow("1") << 1 << false << "Будет задан 1 вопрос.\r\nНачать тест?";
     QTest::newRow("3") << 3 << false << "Будет задано 3 вопроса.\r\nНачать тест?";
     QTest::newRow("11") << 11 << false << "Будет задано 11 вопросов.\r\nНачать тест?";
-    QTest::newRow("21 with a time limit") << 21 << true
-                                          << "Будет задан 21 вопрос.\r\nЛимит времени: 15 мин.\r\nНачать тест?";
+    QTest::newRow("21 with a time limit")
+        << 21 << true << "Будет задан 21 вопрос.\r\nЛимит времени: 15 мин.\r\nНачать тест?";
     QTest::newRow("25") << 25 << false << "Будет задано 25 вопросов.\r\nНачать тест?";
 }
 
@@ -223,19 +226,19 @@ void TestTestRun::scoringChecks_data()
     const QString valid = u"BL1=10\r\nBL2=20\r\nBL3=30\r\nBL4=40\r\n"_qs;
     const QList<int> standard; // PERSOWN off
     QTest::newRow("sum with rising bounds") << 2 << valid << standard << 2 << "<Сумма баллов>";
-    QTest::newRow("sum with a repeated bound") << 2 << "BL1=10\r\nBL2=20\r\nBL3=20\r\nBL4=40\r\n" << standard << 0
-                                               << "<Нет подсчета>";
-    QTest::newRow("sum with a bound of 0") << 2 << "BL1=0\r\nBL2=20\r\nBL3=30\r\nBL4=40\r\n" << standard << 0
-                                           << "<Нет подсчета>";
-    QTest::newRow("sum with a bound above 9899") << 2 << "BL1=10\r\nBL2=20\r\nBL3=30\r\nBL4=9900\r\n" << standard
-                                                 << 0 << "<Нет подсчета>";
+    QTest::newRow("sum with a repeated bound") << 2 << "BL1=10\r\nBL2=20\r\nBL3=20\r\nBL4=40\r\n"
+                                               << standard << 0 << "<Нет подсчета>";
+    QTest::newRow("sum with a bound of 0") << 2 << "BL1=0\r\nBL2=20\r\nBL3=30\r\nBL4=40\r\n"
+                                           << standard << 0 << "<Нет подсчета>";
+    QTest::newRow("sum with a bound above 9899") << 2 << "BL1=10\r\nBL2=20\r\nBL3=30\r\nBL4=9900\r\n"
+                                                 << standard << 0 << "<Нет подсчета>";
     QTest::newRow("sum without bounds") << 2 << "" << standard << 0 << "<Нет подсчета>";
     QTest::newRow("own percentages") << 1 << "" << QList<int>{20, 40, 60, 80} << 1
-        << "<Оценка. Свои проценты оценки> [до 20;  до 40;  до 60;  до 80;  до 100]";
-    QTest::newRow("own percentages repeating") << 1 << "" << QList<int>{20, 40, 40, 80} << 1
-                                               << "<Оценка. Стандартные проценты оценки>";
-    QTest::newRow("own percentages up to 100") << 1 << "" << QList<int>{20, 40, 60, 100} << 1
-                                               << "<Оценка. Стандартные проценты оценки>";
+                                     << "<Оценка. Свои проценты оценки> [до 20;  до 40;  до 60;  до 80;  до 100]";
+    QTest::newRow("own percentages repeating")
+        << 1 << "" << QList<int>{20, 40, 40, 80} << 1 << "<Оценка. Стандартные проценты оценки>";
+    QTest::newRow("own percentages up to 100")
+        << 1 << "" << QList<int>{20, 40, 60, 100} << 1 << "<Оценка. Стандартные проценты оценки>";
     QTest::newRow("standard percentages") << 1 << valid << standard << 1 << "<Оценка. Стандартные проценты оценки>";
     QTest::newRow("no scoring") << 0 << valid << QList<int>{20, 40, 60, 80} << 0 << "<Нет подсчета>";
 }
@@ -267,15 +270,14 @@ void TestTestRun::header()
     r.options.skip = true;
     r.options.qFormat = true;
     r.begin();
-    QCOMPARE(r.run.headerText(7, 3),
-             u"Начало теста: 05.03.2026 9:07:02\r\n"
-             "Номер теста за день <увеличивается только после сохранения>: 3\r\n"
-             "CompID: 7;  Лимит времени теста: 25 мин.;  Лимит вопросов: 40\r\n"
-             "Кнопка \"Пропустить\": <Видна>;  Перемешивание вопросов: <Снято>\r\n"
-             "\r\n"
-             "Тип теста: Стандартный\r\n"
-             "Формат результата: <Короткий>\r\n"
-             "Подсчет баллов: <Оценка. Стандартные проценты оценки>"_qs);
+    QCOMPARE(r.run.headerText(7, 3), u"Начало теста: 05.03.2026 9:07:02\r\n"
+                                     "Номер теста за день <увеличивается только после сохранения>: 3\r\n"
+                                     "CompID: 7;  Лимит времени теста: 25 мин.;  Лимит вопросов: 40\r\n"
+                                     "Кнопка \"Пропустить\": <Видна>;  Перемешивание вопросов: <Снято>\r\n"
+                                     "\r\n"
+                                     "Тип теста: Стандартный\r\n"
+                                     "Формат результата: <Короткий>\r\n"
+                                     "Подсчет баллов: <Оценка. Стандартные проценты оценки>"_qs);
 
     r.options = RunOptions{};
     r.options.arSort = true;
@@ -295,8 +297,8 @@ void TestTestRun::questionCaptionAndPointsNote_data()
     QTest::addColumn<bool>("zeroPoints");
 
     QTest::newRow("points") << "R3 NVNNNNNN 10" << 1 << "Вопрос  1  из  2.  Баллов за ответ: 10" << false;
-    QTest::newRow("points table") << "R3 NVNNNNNN -1" << 1 << "Вопрос  1  из  2.  Баллы начисляются в зависимости от ответа"
-                                  << false;
+    QTest::newRow("points table") << "R3 NVNNNNNN -1" << 1
+                                  << "Вопрос  1  из  2.  Баллы начисляются в зависимости от ответа" << false;
     QTest::newRow("-1 is no table for F") << "F3 NVNNNNNN -1" << 1 << "Вопрос  1  из  2" << true;
     QTest::newRow("no points") << "R3 NVNNNNNN 0" << 1 << "Вопрос  1  из  2" << true;
     QTest::newRow("above 100") << "R3 NVNNNNNN 101" << 1 << "Вопрос  1  из  2" << true;
@@ -355,10 +357,15 @@ void TestTestRun::timeRunsOutAfterThreeOfTen()
              u"Вы набрали 30 баллов  [max=100]\r\nОценка: 2*\r\n*Итоговую оценку выставит учитель"_qs);
     // The two Table.log lines, bullets as 0x95; line 5 gives the end as a time alone (it once
     // repeated the date).
-    QCOMPARE(cp1251::encode(r.run.logTail()),
-             QByteArray("3/10\x95" "3\x95" "0\x95" "0\x95" "0\x95\r\n")
-                 + cp1251::encode(u"05.03.2026 9:07:02/9:08:03, 1 мин  0 сек "_qs)
-                 + QByteArray("\x95" "30%, 30/100\x95" "2\x95"));
+    QCOMPARE(cp1251::encode(r.run.logTail()), QByteArray("3/10\x95"
+                                                         "3\x95"
+                                                         "0\x95"
+                                                         "0\x95"
+                                                         "0\x95\r\n")
+                                                  + cp1251::encode(u"05.03.2026 9:07:02/9:08:03, 1 мин  0 сек "_qs)
+                                                  + QByteArray("\x95"
+                                                               "30%, 30/100\x95"
+                                                               "2\x95"));
 }
 
 void TestTestRun::stoppedAfterTwoOfFive()
@@ -438,7 +445,8 @@ void TestTestRun::unreachedQuestions_data()
     const QString second = rec(2, u"R3 NVNNNNNN 20"_qs);
     QTest::newRow("plain points") << second << 30 << false << 1;
     QTest::newRow("points table, V skipped, F without points")
-        << second + rec(3, u"V1 - 0"_qs) + rec(4, u"R3 NVNNNNNN -1"_qs) + rec(5, u"F3 VNNNNNNN 0"_qs) << 37 << true << 1;
+        << second + rec(3, u"V1 - 0"_qs) + rec(4, u"R3 NVNNNNNN -1"_qs) + rec(5, u"F3 VNNNNNNN 0"_qs) << 37 << true
+        << 1;
     QTest::newRow("points table with two correct answers") << second + rec(3, u"R3 NVVNNNNN -1"_qs) << 0 << false << 0;
     QTest::newRow("points table RES too short") << second + rec(3, u"R3 NVNNNNN -1"_qs) << 0 << false << 0;
     QTest::newRow("points table missing") << second + rec(3, u"R3 NVNNNNNN -1"_qs) << 0 << false << 0;
@@ -540,19 +548,23 @@ void TestTestRun::endMessage_data()
 {
     QTest::addColumn<int>("saveType");
     QTest::addColumn<int>("balls");
-    QTest::addColumn<QString>("shown");  // c counts, p points, r result
+    QTest::addColumn<QString>("shown"); // c counts, p points, r result
     QTest::addColumn<QString>("result"); // the result text as the final block gets it
 
     const QString prefixed = u"\r\nИтог теста:  Отлично"_qs;
     QTest::newRow("0 manual: all") << 0 << 1 << "cpr" << prefixed;
     QTest::newRow("1 autosave: all") << 1 << 1 << "cpr" << prefixed;
-    QTest::newRow("2 poll: none") << 2 << 1 << "" << "Отлично";
-    QTest::newRow("3 counts only") << 3 << 1 << "c" << "Отлично";
-    QTest::newRow("4 points only") << 4 << 1 << "p" << "Отлично";
+    QTest::newRow("2 poll: none") << 2 << 1 << ""
+                                  << "Отлично";
+    QTest::newRow("3 counts only") << 3 << 1 << "c"
+                                   << "Отлично";
+    QTest::newRow("4 points only") << 4 << 1 << "p"
+                                   << "Отлично";
     QTest::newRow("5 result only") << 5 << 1 << "r" << prefixed;
     QTest::newRow("8 points and result") << 8 << 1 << "pr" << prefixed;
     QTest::newRow("9 all") << 9 << 1 << "cpr" << prefixed;
-    QTest::newRow("9 without scoring") << 9 << 0 << "c" << "";
+    QTest::newRow("9 without scoring") << 9 << 0 << "c"
+                                       << "";
 }
 
 void TestTestRun::endMessage()
@@ -571,7 +583,8 @@ void TestTestRun::endMessage()
 
     const QString summary = u"Получены ответы на 2 вопроса из 2\r\nВремя начала/завершения, длительность: "
                             "05.03.2026 9:07:02/9:07:07, 4 сек "_qs;
-    const QString counts = u"\r\nПравильных ответов: 2\r\nНеправильных ответов: 0\r\nНепроверяемый ввод с клавиатуры: 0"_qs;
+    const QString counts =
+        u"\r\nПравильных ответов: 2\r\nНеправильных ответов: 0\r\nНепроверяемый ввод с клавиатуры: 0"_qs;
     QString message = summary;
     if (shown.contains(u'c'))
         message += u"\r\n"_qs + counts;

@@ -32,18 +32,21 @@ void TestTextInfo::fields_data()
     QTest::addColumn<QString>("word");
     const QString four = u"один\nдва три\nчетыре\nпять"_qs;
     // "три" starts at 5 + 4 = 9 in line 2; line 3 starts at 13.
-    QTest::newRow("line 3 of 4") << four << 15 << 15 << "15 / 24" << u"3 / 4 • 75%"_qs << u"2 / 6 • е (229)"_qs
-                                 << "0" << u"четыре"_qs;
-    QTest::newRow("start of a line") << four << 13 << 13 << "13 / 24" << u"3 / 4 • 75%"_qs << "0 / 6" << "0"
-                                     << u"четыре"_qs;
-    QTest::newRow("selection") << four << 12 << 9 << "12 / 24" << u"2 / 4 • 50%"_qs << u"7 / 7 • и (232)"_qs
-                               << "3" << u"три"_qs;
+    QTest::newRow("line 3 of 4") << four << 15 << 15 << "15 / 24" << u"3 / 4 • 75%"_qs << u"2 / 6 • е (229)"_qs << "0"
+                                 << u"четыре"_qs;
+    QTest::newRow("start of a line") << four << 13 << 13 << "13 / 24" << u"3 / 4 • 75%"_qs << "0 / 6"
+                                     << "0" << u"четыре"_qs;
+    QTest::newRow("selection") << four << 12 << 9 << "12 / 24" << u"2 / 4 • 50%"_qs << u"7 / 7 • и (232)"_qs << "3"
+                               << u"три"_qs;
     QTest::newRow("one line of three: rounded") << u"a\nb\nc"_qs << 0 << 0 << "0 / 5" << u"1 / 3 • 33%"_qs << "0 / 1"
-                                                << "0" << "a";
-    QTest::newRow("two of three: rounded up") << u"a\nb\nc"_qs << 3 << 3 << "3 / 5" << u"2 / 3 • 67%"_qs << "1 / 1 • b (98)"
-                                              << "0" << "b";
-    QTest::newRow("bullet has its code page number") << u"x•"_qs << 2 << 2 << "2 / 2" << u"1 / 1 • 100%"_qs
-                                                     << u"2 / 2 • • (149)"_qs << "0" << u"x•"_qs;
+                                                << "0"
+                                                << "a";
+    QTest::newRow("two of three: rounded up")
+        << u"a\nb\nc"_qs << 3 << 3 << "3 / 5" << u"2 / 3 • 67%"_qs << "1 / 1 • b (98)"
+        << "0"
+        << "b";
+    QTest::newRow("bullet has its code page number")
+        << u"x•"_qs << 2 << 2 << "2 / 2" << u"1 / 1 • 100%"_qs << u"2 / 2 • • (149)"_qs << "0" << u"x•"_qs;
 }
 
 void TestTextInfo::fields()

@@ -1,8 +1,8 @@
 // Covers the small text rules shared across the suite: plural endings, durations,
 // folder names made from descriptions, and the date format.
 #include "files/DateText.h"
-#include "run/TestRun.h"
 #include "files/Translit.h"
+#include "run/TestRun.h"
 
 #include <QtTest>
 
@@ -25,9 +25,19 @@ void TestTexts::plural_data()
 {
     QTest::addColumn<int>("n");
     QTest::addColumn<QString>("ending");
-    for (auto [n, e] : std::initializer_list<std::pair<int, const char16_t *>>{
-             {0, u"ов"}, {1, u""}, {2, u"а"}, {4, u"а"}, {5, u"ов"}, {11, u"ов"}, {12, u"ов"},
-             {20, u"ов"}, {21, u""}, {22, u"а"}, {25, u"ов"}, {101, u""}, {111, u""}})
+    for (auto [n, e] : std::initializer_list<std::pair<int, const char16_t *>>{{0, u"ов"},
+                                                                               {1, u""},
+                                                                               {2, u"а"},
+                                                                               {4, u"а"},
+                                                                               {5, u"ов"},
+                                                                               {11, u"ов"},
+                                                                               {12, u"ов"},
+                                                                               {20, u"ов"},
+                                                                               {21, u""},
+                                                                               {22, u"а"},
+                                                                               {25, u"ов"},
+                                                                               {101, u""},
+                                                                               {111, u""}})
         QTest::addRow("%d", n) << n << QString::fromUtf16(e);
 }
 
@@ -60,13 +70,19 @@ void TestTexts::transliterate_data()
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("proposed");
     QTest::addColumn<QString>("created");
-    QTest::newRow("plain") << u"Тест по физике"_qs << "test_po_fizike" << "test_po_fizike";
-    QTest::newRow("comma stays") << u"Объём, 7 класс"_qs << "objom,_7_klass" << "objom,_7_klass";
-    QTest::newRow("point removed on creation") << u"Ёлка: 2.0"_qs << "jolka_2.0" << "jolka_20";
+    QTest::newRow("plain") << u"Тест по физике"_qs << "test_po_fizike"
+                           << "test_po_fizike";
+    QTest::newRow("comma stays") << u"Объём, 7 класс"_qs << "objom,_7_klass"
+                                 << "objom,_7_klass";
+    QTest::newRow("point removed on creation") << u"Ёлка: 2.0"_qs << "jolka_2.0"
+                                               << "jolka_20";
     QTest::newRow("number sign and slash") << u"Подъезд № 5 / ул. Мира"_qs << "podezd_-_5__ul._mira"
                                            << "podezd_-_5__ul_mira";
-    QTest::newRow("guillemets") << u"Щука «Речная»"_qs << "shchuka__rechnaja_" << "shchuka__rechnaja_";
-    QTest::newRow("latin capitals") << "HTML Test" << "html_test" << "html_test";
+    QTest::newRow("guillemets") << u"Щука «Речная»"_qs << "shchuka__rechnaja_"
+                                << "shchuka__rechnaja_";
+    QTest::newRow("latin capitals") << "HTML Test"
+                                    << "html_test"
+                                    << "html_test";
 }
 
 void TestTexts::transliterate()
@@ -82,7 +98,8 @@ void TestTexts::cleanFolderName_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("name");
     QTest::newRow("category with blanks and a point") << u"  Физика. 9 кл "_qs << u"Физика 9 кл"_qs;
-    QTest::newRow("only forbidden characters") << " *?<>|\"/\\:. " << "";
+    QTest::newRow("only forbidden characters") << " *?<>|\"/\\:. "
+                                               << "";
     QTest::newRow("cut to 40 then trimmed") << QString(39, 'a') + "  bbbbbbbbbb" << QString(39, 'a');
     QTest::newRow("50 characters") << QString(50, 'x') << QString(40, 'x');
 }

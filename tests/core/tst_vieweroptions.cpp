@@ -1,8 +1,8 @@
 // Covers the viewer's settings: ViewOpt.ini with its defaults and its two separately written
 // sections, the results-folder keys it takes from the tester's local files, where the open
 // dialog starts, and the names of the texts the editor window saves.
-#include "viewer/ExtractSave.h"
 #include "Fixture.h"
+#include "viewer/ExtractSave.h"
 #include "viewer/ResultsFolders.h"
 #include "viewer/ViewerOptions.h"
 
@@ -157,7 +157,8 @@ void TestViewerOptions::extractNames()
     const QDateTime t(QDate(2024, 3, 5), QTime(9, 7, 3));
     QCOMPARE(ExtractSave::fileName("/home/v", t, false), u"/home/v/Save/LK2024-03-05_09-07-03.rtf"_qs);
     QCOMPARE(ExtractSave::fileName("/home/v/", t, true), u"/home/v/Save/LK2024-03-05_09-07-03.txt"_qs);
-    QCOMPARE(ExtractSave::saveQuestion("/f.txt", true), u"Сохранить результат в ТЕКСТОВОМ формате?\rИмя файла:\r/f.txt"_qs);
+    QCOMPARE(ExtractSave::saveQuestion("/f.txt", true),
+             u"Сохранить результат в ТЕКСТОВОМ формате?\rИмя файла:\r/f.txt"_qs);
     QCOMPARE(ExtractSave::saveQuestion("/f.rtf", false), u"Сохранить результат в формате RTF?\rИмя файла:\r/f.rtf"_qs);
 
     QTemporaryDir tmp;

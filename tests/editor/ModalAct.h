@@ -4,11 +4,11 @@
 // any that the code under test opens before the test function ends, so that every exec() returns
 // and the test fails at once instead of waiting for the time-out.
 
+#include <functional>
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
 #include <QtTest>
-#include <functional>
 
 namespace modal {
 

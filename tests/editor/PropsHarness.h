@@ -7,10 +7,10 @@
 #include "ModalAct.h"
 #include "Screenshot.h"
 
+#include <memory>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
 struct PropsHarness
 {

@@ -7,6 +7,7 @@
 #include "RichForm.h"
 #include "RichTextBox.h"
 
+#include <memory>
 #include <QApplication>
 #include <QClipboard>
 #include <QPainter>
@@ -14,7 +15,6 @@
 #include <QTextBlock>
 #include <QTextImageFormat>
 #include <QtTest>
-#include <memory>
 
 namespace richtest {
 
@@ -28,7 +28,7 @@ inline const QString kTestIni =
     u"[04]\r\nSTS=+\r\nCNT=2\r\nFLG=S\r\nVPR=Мало строк\r\nRES=NNNNNNNN\r\nSOOTV=NNNNNNNN\r\nBLS=0\r\n"_qs;
 // Record 02: lines 1 and 16 and an empty line 3 between filled ones; record 04 has one line.
 inline const QString kAppIni = u"[02]\r\nSTV0=Париж\r\nSTV1=Рим\r\nSTV2=\r\nSTV3=Берлин\r\nSTV15=Мадрид\r\n"
-                        u"[03]\r\nSTV0=Москва\r\n[04]\r\nSTV0=Одна\r\n"_qs;
+                               u"[03]\r\nSTV0=Москва\r\n[04]\r\nSTV0=Одна\r\n"_qs;
 
 inline QByteArray rtfOf(const QString &text)
 {

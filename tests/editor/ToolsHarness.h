@@ -10,11 +10,11 @@
 #include "RtfWriter.h"
 #include "Screenshot.h"
 
+#include <memory>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
-#include <memory>
 
 namespace tools {
 
@@ -59,10 +59,7 @@ struct Harness
         form->openTest();
     }
 
-    void clickRow(int number, Qt::KeyboardModifiers modifiers = {})
-    {
-        clickRecord(*form, number, modifiers);
-    }
+    void clickRow(int number, Qt::KeyboardModifiers modifiers = {}) { clickRecord(*form, number, modifiers); }
 
     QString text(const QString &name) const { return cp1251::decode(fixture::readAll(folder + name)); }
     QStringList messages() const

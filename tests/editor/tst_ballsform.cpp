@@ -97,8 +97,8 @@ void TestBallsForm::preview_data()
     QTest::addColumn<QString>("message"); // of a box; empty: none
     QTest::newRow("sums") << 2 << 30 << u"Сумма баллов"_qs << QString();
     QTest::newRow("grades") << 1 << 20 << u"Оценка"_qs << QString();
-    QTest::newRow("sums, bounds not rising") << 2 << 20 << QString()
-                                             << u"Для типа \"Сумма баллов\" значения должны быть больше 0 и увеличиваться!"_qs;
+    QTest::newRow("sums, bounds not rising")
+        << 2 << 20 << QString() << u"Для типа \"Сумма баллов\" значения должны быть больше 0 и увеличиваться!"_qs;
     QTest::newRow("no points only beeps") << 0 << 30 << QString() << QString();
 }
 
@@ -122,7 +122,8 @@ void TestBallsForm::preview()
         return;
     QCOMPARE(windows[0].title, caption);
     const QString head = mode == 2 ? u"От 31 до 40 баллов"_qs : u"Итог теста на оценку 4"_qs;
-    QVERIFY(windows[0].text.contains(head + u":\r\n\r\nОчень длинный итог теста, который в поле не виден целиком\r\n"_qs));
+    QVERIFY(
+        windows[0].text.contains(head + u":\r\n\r\nОчень длинный итог теста, который в поле не виден целиком\r\n"_qs));
 }
 
 void TestBallsForm::save_data()
@@ -133,7 +134,7 @@ void TestBallsForm::save_data()
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("testIni"); // expected; empty: unchanged
-    QTest::addColumn<QString>("appIni");  // expected; empty: unchanged
+    QTest::addColumn<QString>("appIni"); // expected; empty: unchanged
     const QList<int> stored{10, 20, 30, 40};
     const QString ask = u"Сохранить изменения?"_qs;
     QTest::newRow("nothing changed") << 2 << stored << u"Слабо"_qs << QString() << u"Не найдено изменений"_qs
@@ -144,15 +145,16 @@ void TestBallsForm::save_data()
     QTest::newRow("the same bounds saved as they are for grades")
         << 1 << QList<int>{10, 20, 20, 40} << u"Слабо"_qs << u"yes"_qs << ask
         << u"[AAA]\r\nDESC=Столицы\r\nBALLS=1\r\nTYPE=9\r\n[01]\r\nSTS=+\r\n"_qs
-        << u"[03]\r\nSTV0=x\r\n[DESC]\r\nDS1=Плохо\r\nDS2=Слабо\r\nDS3=Средне\r\nDS4=Хорошо\r\nDS5=Отлично\r\nBL1=10\r\n"
+        << u"[03]\r\nSTV0=x\r\n[DESC]\r\nDS1=Плохо\r\nDS2=Слабо\r\nDS3=Средне\r\nDS4=Хорошо\r\nDS5=Отлично\r\nBL1="
+           u"10\r\n"
            u"BL2=20\r\nBL3=20\r\nBL4=40\r\n"_qs;
     QTest::newRow("one text changed: only DS2 written")
         << 2 << stored << u"Удовлетворительно"_qs << u"yes"_qs << ask << QString()
         << u"[03]\r\nSTV0=x\r\n[DESC]\r\nDS1=Плохо\r\nDS2=Удовлетворительно\r\nDS3=Средне\r\nDS4=Хорошо\r\n"
            u"DS5=Отлично\r\nBL1=10\r\nBL2=20\r\nBL3=30\r\nBL4=40\r\n"_qs;
-    QTest::newRow("only the mode changed") << 0 << stored << u"Слабо"_qs << u"yes"_qs << ask
-                                           << u"[AAA]\r\nDESC=Столицы\r\nBALLS=0\r\nTYPE=9\r\n[01]\r\nSTS=+\r\n"_qs
-                                           << QString();
+    QTest::newRow("only the mode changed")
+        << 0 << stored << u"Слабо"_qs << u"yes"_qs << ask
+        << u"[AAA]\r\nDESC=Столицы\r\nBALLS=0\r\nTYPE=9\r\n[01]\r\nSTS=+\r\n"_qs << QString();
     QTest::newRow("declined") << 0 << stored << u"Слабо"_qs << u"no"_qs << ask << QString() << QString();
 }
 

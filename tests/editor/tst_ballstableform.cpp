@@ -67,8 +67,8 @@ void TestBallsTableForm::commandRefusesOrHides_data()
     QTest::newRow("matching") << int(AnswerKind::S) << -1 << int(BallsTableForm::Outcome::Refused)
                               << u"Для каждого ответа баллы можно установить только при выборе \"Радиокнопки\""_qs;
     QTest::newRow("points 5") << int(AnswerKind::R) << 5 << int(BallsTableForm::Outcome::HideButton) << QString();
-    QTest::newRow("points below -1 count as -1") << int(AnswerKind::R) << -7 << int(BallsTableForm::Outcome::Closed)
-                                                 << QString();
+    QTest::newRow("points below -1 count as -1")
+        << int(AnswerKind::R) << -7 << int(BallsTableForm::Outcome::Closed) << QString();
 }
 
 void TestBallsTableForm::commandRefusesOrHides()

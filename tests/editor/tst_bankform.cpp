@@ -10,9 +10,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressDialog>
-#include <QTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -99,16 +99,20 @@ void TestBankForm::importOpensTheNewTest()
     const ScriptedDialogs::Call *summary = lastCall(ScriptedDialogs::Kind::MessageWindow);
     QVERIFY(summary);
     QCOMPARE(summary->title, u"Импорт банка вопросов"_qs);
-    QCOMPARE(summary->text,
-             u"Банк: реки.gift (GIFT), вопросов: 4\r\n"
-             "Внимание: файл прочитан в кодировке Windows-1251: метки кодировки в нём нет, а как UTF-8 он не читается\r\n"
-             "Создан тест: "_qs + folder + u"  «Реки и моря», вопросов: 3\r\n"
-             "Перенесено вопросов: 3 из 4;  пропущено: 1;  предупреждений: 2\r\n"
-             "\r\n"
-             "Вопрос «Число» (строка 7):\r\n"
-             "    ! диапазон от 12 до 14 перенесён как целые числа: дробные ответы внутри него не засчитываются\r\n"
-             "    ! число проверяется как слово: другая запись того же числа (например, 5.0 вместо 5) не засчитывается\r\n"
-             "Пропущен вопрос «Текст без вопроса.» (строка 9): это описание, а не вопрос: в нём нет ответов\r\n"_qs);
+    QCOMPARE(
+        summary->text,
+        u"Банк: реки.gift (GIFT), вопросов: 4\r\n"
+        "Внимание: файл прочитан в кодировке Windows-1251: метки кодировки в нём нет, а как UTF-8 он не читается\r\n"
+        "Создан тест: "_qs
+            + folder
+            + u"  «Реки и моря», вопросов: 3\r\n"
+              "Перенесено вопросов: 3 из 4;  пропущено: 1;  предупреждений: 2\r\n"
+              "\r\n"
+              "Вопрос «Число» (строка 7):\r\n"
+              "    ! диапазон от 12 до 14 перенесён как целые числа: дробные ответы внутри него не засчитываются\r\n"
+              "    ! число проверяется как слово: другая запись того же числа (например, 5.0 вместо 5) не "
+              "засчитывается\r\n"
+              "Пропущен вопрос «Текст без вопроса.» (строка 9): это описание, а не вопрос: в нём нет ответов\r\n"_qs);
     if (!qEnvironmentVariableIsEmpty("VERITOR_SCREENSHOT_DIR")) {
         MessageForm window;
         window.setMessage(summary->title, summary->text);
@@ -149,12 +153,15 @@ void TestBankForm::exportWritesTheOpenTest()
     QCOMPARE(save->text, home() + u"capitals.xml"_qs);
     const ScriptedDialogs::Call *summary = lastCall(ScriptedDialogs::Kind::MessageWindow);
     QVERIFY(summary);
-    QCOMPARE(summary->text, u"Записан файл: "_qs + home() + u"столицы.gift (GIFT)\r\n"
-                            "Выгружено вопросов: 1 из 1;  пропущено: 0;  предупреждений: 1\r\n"
-                            "\r\n"
-                            "Вопрос запись 01 «Столица Франции?»:\r\n"
-                            "    ! баллы за ответ (5) в GIFT не сохраняются: в банке вопрос будет стоить 1 балл\r\n"_qs);
-    QVERIFY(fixture::readAll(home() + u"столицы.gift"_qs).startsWith("// \xD0\xA2\xD0\xB5\xD1\x81\xD1\x82")); // "// Тест"
+    QCOMPARE(summary->text,
+             u"Записан файл: "_qs + home()
+                 + u"столицы.gift (GIFT)\r\n"
+                   "Выгружено вопросов: 1 из 1;  пропущено: 0;  предупреждений: 1\r\n"
+                   "\r\n"
+                   "Вопрос запись 01 «Столица Франции?»:\r\n"
+                   "    ! баллы за ответ (5) в GIFT не сохраняются: в банке вопрос будет стоить 1 балл\r\n"_qs);
+    QVERIFY(
+        fixture::readAll(home() + u"столицы.gift"_qs).startsWith("// \xD0\xA2\xD0\xB5\xD1\x81\xD1\x82")); // "// Тест"
 }
 
 void TestBankForm::refusals()
@@ -167,7 +174,8 @@ void TestBankForm::refusals()
     // A folder that is not a category of the tests folder.
     m_services->dialogs.text(home() + u"реки.gift"_qs).text(home());
     trigger(0);
-    QCOMPARE(lastCall(ScriptedDialogs::Kind::Message)->text, u"Выберите папку категории в папке тестов:\r\n"_qs + m_ctx->testsDir);
+    QCOMPARE(lastCall(ScriptedDialogs::Kind::Message)->text,
+             u"Выберите папку категории в папке тестов:\r\n"_qs + m_ctx->testsDir);
     // Cancelling the file dialog ends quietly.
     const qsizetype calls = m_services->dialogs.calls().size();
     m_services->dialogs.cancel();
@@ -177,12 +185,14 @@ void TestBankForm::refusals()
     QVERIFY(fixture::writeCp1251(home() + u"broken.gift"_qs, u"::A::Вопрос{\n=да\n"_qs));
     m_services->dialogs.text(home() + u"broken.gift"_qs).text(home() + u"Testes/География"_qs);
     trigger(0);
-    QCOMPARE(lastCall(ScriptedDialogs::Kind::MessageWindow)->text,
-             u"Банк: broken.gift (GIFT), вопросов: 0\r\n"
-             "Внимание: файл прочитан в кодировке Windows-1251: метки кодировки в нём нет, а как UTF-8 он не читается\r\n"
-             "Импорт не выполнен, ничего не записано:\r\n"
-             "Ошибка в файле broken.gift (GIFT), строка 1: не закрыт блок ответов: нет «}» после «{»\r\n"_qs);
-    QCOMPARE(QDir(home() + u"Testes/География"_qs).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{u"capitals"_qs});
+    QCOMPARE(
+        lastCall(ScriptedDialogs::Kind::MessageWindow)->text,
+        u"Банк: broken.gift (GIFT), вопросов: 0\r\n"
+        "Внимание: файл прочитан в кодировке Windows-1251: метки кодировки в нём нет, а как UTF-8 он не читается\r\n"
+        "Импорт не выполнен, ничего не записано:\r\n"
+        "Ошибка в файле broken.gift (GIFT), строка 1: не закрыт блок ответов: нет «}» после «{»\r\n"_qs);
+    QCOMPARE(QDir(home() + u"Testes/География"_qs).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList{u"capitals"_qs});
 }
 
 void TestBankForm::cancelledImportLeavesNothing()

@@ -4,24 +4,24 @@
 // favourite numbers of answers, hints, keys, closing and the About box.
 #include "DragMove.h"
 #include "EditForm.h"
+#include "editing/RecordRows.h"
 #include "Fixture.h"
 #include "RecordClicks.h"
 #include "Screenshot.h"
 #include "SingleInstance.h"
-#include "editing/RecordRows.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -29,14 +29,15 @@
 
 namespace {
 
-const QString kTestIni = u"[AAA]\r\nDESC=Столицы\r\nCOMM=Не перемешивать®Время 10 мин\r\nIMG=0\r\nRAZB=2\r\nDOPINF=1\r\n"
-                         u"; записи\r\n"
-                         u"[01]\r\nSTS=+\r\nCNT=3\r\nFLG=R\r\nVPR=Столица Франции?\r\nOTV1=Лондон\r\nOTV2=Париж\r\n"
-                         u"OTV3=Берлин\r\nRES=NVNNNNNN\r\nSOOTV=NNNNNNNN\r\nBLS=5\r\nHEI0=120\r\nHEI2=60\r\n"
-                         u"[02]\r\nSTS=+\r\nVPR=ab\r\n"
-                         u"[03]\r\nSTS=-\r\nCNT=2\r\nFLG=S\r\nVPR=Сопоставьте страны и столицы\r\nRES=NNNNNNNN\r\n"
-                         u"SOOTV=10NNNNNN\r\nBLS=0\r\n"
-                         u"[05]\r\nSTS=+\r\nCNT=1\r\nFLG=Z\r\nVPR=Столица России\r\nRES=NNNNNNNN\r\nBLS=2\r\n"_qs;
+const QString kTestIni =
+    u"[AAA]\r\nDESC=Столицы\r\nCOMM=Не перемешивать®Время 10 мин\r\nIMG=0\r\nRAZB=2\r\nDOPINF=1\r\n"
+    u"; записи\r\n"
+    u"[01]\r\nSTS=+\r\nCNT=3\r\nFLG=R\r\nVPR=Столица Франции?\r\nOTV1=Лондон\r\nOTV2=Париж\r\n"
+    u"OTV3=Берлин\r\nRES=NVNNNNNN\r\nSOOTV=NNNNNNNN\r\nBLS=5\r\nHEI0=120\r\nHEI2=60\r\n"
+    u"[02]\r\nSTS=+\r\nVPR=ab\r\n"
+    u"[03]\r\nSTS=-\r\nCNT=2\r\nFLG=S\r\nVPR=Сопоставьте страны и столицы\r\nRES=NNNNNNNN\r\n"
+    u"SOOTV=10NNNNNN\r\nBLS=0\r\n"
+    u"[05]\r\nSTS=+\r\nCNT=1\r\nFLG=Z\r\nVPR=Столица России\r\nRES=NNNNNNNN\r\nBLS=2\r\n"_qs;
 const QString kAppIni = u"[03]\r\nSTV0=Париж\r\nSTV1=Берлин\r\nSTV2=\r\nSTVORIG=1\r\n[05]\r\nSTV0=Москва\r\n"_qs;
 
 } // namespace
@@ -113,10 +114,7 @@ void TestEditForm::open()
     m_form->openTest();
 }
 
-void TestEditForm::clickRow(int number, Qt::KeyboardModifiers modifiers)
-{
-    clickRecord(*m_form, number, modifiers);
-}
+void TestEditForm::clickRow(int number, Qt::KeyboardModifiers modifiers) { clickRecord(*m_form, number, modifiers); }
 
 QStringList TestEditForm::messages() const
 {
@@ -170,11 +168,12 @@ void TestEditForm::selectingRowLoadsPanel_data()
     QTest::newRow("radio buttons") << 1 << "rbRadiobut" << 3 << "010-----" << 3 << 5 << true << false << "";
     QTest::newRow("matching: boxes hidden, summary in the hint")
         << 3 << "rbSootv" << 2 << "--------" << 2 << 0 << false << true
-        << "Подсказка соответствий:\r\n1  ->  2\r\n2  ->  1\r\n3  ->  Не установлено\r\n4  ->  Не установлено\r\n5  ->  "
+        << "Подсказка соответствий:\r\n1  ->  2\r\n2  ->  1\r\n3  ->  Не установлено\r\n4  ->  Не установлено\r\n5  -> "
+           " "
            "Не установлено\r\n6  ->  Не установлено\r\n7  ->  Не установлено\r\n8  ->  Не установлено";
     QTest::newRow("checked typed text") << 5 << "rbProvVvod" << 1 << "--------" << 1 << 2 << true << true << "";
-    QTest::newRow("absent record loads as flags with 4 answers") << 9 << "rbFlags" << 4 << "0000----" << 4 << 0 << false
-                                                                 << false << "";
+    QTest::newRow("absent record loads as flags with 4 answers")
+        << 9 << "rbFlags" << 4 << "0000----" << 4 << 0 << false << false << "";
 }
 
 void TestEditForm::selectingRowLoadsPanel()
@@ -187,8 +186,10 @@ void TestEditForm::selectingRowLoadsPanel()
     QVERIFY(m_form->gbOtvet->isVisible());
     QCOMPARE(m_form->gbOtvet->title(), u"Редактор вопроса: "_qs + QString::number(number));
     QCOMPARE(m_ctx->record, number);
-    const QMap<QString, QRadioButton *> kinds{{u"rbFlags"_qs, m_form->rbFlags}, {u"rbRadiobut"_qs, m_form->rbRadiobut},
-                                              {u"rbSootv"_qs, m_form->rbSootv}, {u"rbVvod"_qs, m_form->rbVvod},
+    const QMap<QString, QRadioButton *> kinds{{u"rbFlags"_qs, m_form->rbFlags},
+                                              {u"rbRadiobut"_qs, m_form->rbRadiobut},
+                                              {u"rbSootv"_qs, m_form->rbSootv},
+                                              {u"rbVvod"_qs, m_form->rbVvod},
                                               {u"rbProvVvod"_qs, m_form->rbProvVvod}};
     QVERIFY(kinds.value(kindName)->isChecked());
     QTEST(m_form->seCntOtv->value(), "count");
@@ -251,7 +252,7 @@ void TestEditForm::panelFollowsSingleHighlightedRow()
     QFETCH(int, shown);
     open();
     for (const QString &click : clicks.split(u' ')) {
-        const Qt::KeyboardModifiers modifiers = click.startsWith(u'+') ? Qt::ShiftModifier
+        const Qt::KeyboardModifiers modifiers = click.startsWith(u'+')   ? Qt::ShiftModifier
                                                 : click.startsWith(u'^') ? Qt::ControlModifier
                                                                          : Qt::NoModifier;
         if (click.endsWith(u'v'))
@@ -287,7 +288,9 @@ void TestEditForm::savingWritesKeysAndKeepsOtherBytes()
     QTest::mouseClick(m_form->sbApply, Qt::LeftButton);
     QCOMPARE(messages(), QStringList({u"Сохранить изменения для записи номер 1?"_qs, u"Изменения сохранены"_qs}));
     QString expected = kTestIni;
-    expected.replace(u"FLG=R\r\n"_qs, u"FLG=F\r\n"_qs).replace(u"RES=NVNNNNNN"_qs, u"RES=NVVNNNNN"_qs).replace(u"BLS=5"_qs, u"BLS=7"_qs);
+    expected.replace(u"FLG=R\r\n"_qs, u"FLG=F\r\n"_qs)
+        .replace(u"RES=NVNNNNNN"_qs, u"RES=NVVNNNNN"_qs)
+        .replace(u"BLS=5"_qs, u"BLS=7"_qs);
     QCOMPARE(testIni(), cp1251::encode(expected));
     QCOMPARE(appIni(), appBefore);
     QCOMPARE(m_form->records().field(1, RecordRows::Flg), u"F"_qs);
@@ -371,7 +374,8 @@ void TestEditForm::partButtonsRefuse()
     // An answer of a record without a question description.
     clickRow(9);
     QTest::mouseClick(m_form->butOtv[0], Qt::LeftButton);
-    QCOMPARE(m_services->dialogs.last()->text, u"Длина описания вопроса не может быть меньше 3-х симв. Введите вопрос."_qs);
+    QCOMPARE(m_services->dialogs.last()->text,
+             u"Длина описания вопроса не может быть меньше 3-х симв. Введите вопрос."_qs);
     QCOMPARE(m_ctx->rec.part, -1);
     // The question itself may always be edited: the rich-text editor opens on it.
     QString opened;
@@ -552,10 +556,12 @@ void TestEditForm::tableKeepsItsColumnsBesideThePanel()
     QVERIFY(!table->horizontalScrollBar()->isVisible());
     const int points = RecordTableModel::column(RecordRows::Bls);
     QVERIFY(header->sectionViewportPosition(points) + header->sectionSize(points) <= table->viewport()->width());
-    for (const int column : {0, RecordTableModel::column(RecordRows::Sts), RecordTableModel::column(RecordRows::Cnt), RecordTableModel::column(RecordRows::Flg), points})
+    for (const int column : {0, RecordTableModel::column(RecordRows::Sts), RecordTableModel::column(RecordRows::Cnt),
+                             RecordTableModel::column(RecordRows::Flg), points})
         QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column), qPrintable(QString::number(column)));
     // "Вопрос" takes the rest, more than its caption needs.
-    QVERIFY(header->sectionSize(RecordTableModel::column(RecordRows::Vpr)) > header->sectionSizeHint(RecordTableModel::column(RecordRows::Vpr)));
+    QVERIFY(header->sectionSize(RecordTableModel::column(RecordRows::Vpr))
+            > header->sectionSizeHint(RecordTableModel::column(RecordRows::Vpr)));
     screenshot::save(m_form.get(), u"editform-panel-table"_qs);
 }
 

@@ -111,7 +111,8 @@ void TestImgForm::changeType_data()
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QString>("message"); // empty: accepted
     QTest::addColumn<int>("img");
-    QTest::newRow("new picture not saved") << u"choose"_qs << u"Ошибка! Изменения не сохранены / Рисунок не выбран."_qs << 2;
+    QTest::newRow("new picture not saved")
+        << u"choose"_qs << u"Ошибка! Изменения не сохранены / Рисунок не выбран."_qs << 2;
     QTest::newRow("the test's own type") << u"own"_qs << u"Ошибка! Тип рисунка не изменен!"_qs << 2;
     QTest::newRow("standard picture missing") << u"standard"_qs << u"Ошибка! Рисунок пустой!"_qs << 2;
     QTest::newRow("built-in") << u"builtin"_qs << QString() << 0;
@@ -156,7 +157,8 @@ void TestImgForm::blankAndPictureProgram()
     QCOMPARE(calls[0].title, u"Создать рисунок 768x496"_qs);
     QCOMPARE(calls[0].text, u"Нет рисунка. Создать заготовку?"_qs);
     QCOMPARE(calls[1].title, u"Открыть в проводнике/редакторе"_qs);
-    QCOMPARE(calls[1].text, u"[ДА]: Найти рисунок в проводнике?\r[НЕТ]: Открыть на редактирование в графическом редакторе"_qs);
+    QCOMPARE(calls[1].text,
+             u"[ДА]: Найти рисунок в проводнике?\r[НЕТ]: Открыть на редактирование в графическом редакторе"_qs);
     QCOMPARE(calls[1].buttons, Buttons::YesNoCancel);
     const QImage blank(standard());
     QCOMPARE(blank.size(), QSize(768, 496));

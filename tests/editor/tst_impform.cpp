@@ -19,9 +19,10 @@ using namespace tools;
 
 namespace {
 
-const QString kRecords = u"[01]\r\nSTS=+\r\nCNT=3\r\nFLG=R\r\nVPR=Столица Франции?\r\nRES=NVNNNNNN\r\nOTV1=Лондон\r\n"
-                         u"[12]\r\nSTS=+\r\nCNT=4\r\nFLG=F\r\nVPR=Реки Европы\r\nRES=VNNNNNNN\r\nOTV3=Дунай\r\nHEI3=90\r\n"
-                         u"HEI0=200\r\n"_qs;
+const QString kRecords =
+    u"[01]\r\nSTS=+\r\nCNT=3\r\nFLG=R\r\nVPR=Столица Франции?\r\nRES=NVNNNNNN\r\nOTV1=Лондон\r\n"
+    u"[12]\r\nSTS=+\r\nCNT=4\r\nFLG=F\r\nVPR=Реки Европы\r\nRES=VNNNNNNN\r\nOTV3=Дунай\r\nHEI3=90\r\n"
+    u"HEI0=200\r\n"_qs;
 
 // What "Применить" handed over.
 struct Taken
@@ -60,13 +61,20 @@ void TestImpForm::loadAndApply_data()
     QTest::addColumn<QString>("ticks"); // T text, D description, H height
     QTest::addColumn<QString>("answer"); // to the cross question: y, n, or empty when not asked
     QTest::addColumn<bool>("applied");
-    QTest::newRow("answer 3 of record 12 into an answer") << 12 << 3 << 2 << "TDH" << "" << true;
-    QTest::newRow("the question into the question") << 12 << 0 << 0 << "TDH" << "" << true;
-    QTest::newRow("answer into the question, No") << 12 << 3 << 0 << "TDH" << "n" << false;
-    QTest::newRow("answer into the question, Yes") << 12 << 3 << 0 << "TDH" << "y" << true;
-    QTest::newRow("question into an answer, No") << 12 << 0 << 5 << "TDH" << "n" << false;
-    QTest::newRow("only the height") << 12 << 3 << 1 << "H" << "" << true;
-    QTest::newRow("the current record's own answer") << 1 << 2 << 1 << "TD" << "" << true;
+    QTest::newRow("answer 3 of record 12 into an answer") << 12 << 3 << 2 << "TDH"
+                                                          << "" << true;
+    QTest::newRow("the question into the question") << 12 << 0 << 0 << "TDH"
+                                                    << "" << true;
+    QTest::newRow("answer into the question, No") << 12 << 3 << 0 << "TDH"
+                                                  << "n" << false;
+    QTest::newRow("answer into the question, Yes") << 12 << 3 << 0 << "TDH"
+                                                   << "y" << true;
+    QTest::newRow("question into an answer, No") << 12 << 0 << 5 << "TDH"
+                                                 << "n" << false;
+    QTest::newRow("only the height") << 12 << 3 << 1 << "H"
+                                     << "" << true;
+    QTest::newRow("the current record's own answer") << 1 << 2 << 1 << "TD"
+                                                     << "" << true;
 }
 
 void TestImpForm::loadAndApply()
@@ -113,8 +121,8 @@ void TestImpForm::loadAndApply()
         QCOMPARE(asked[0].title, u"Импорт ответов/вопросов"_qs);
         QCOMPARE(asked[0].icon, Icon::Warning);
     }
-    const QString file = part == 0 ? TestFolder::questionTextPath(h.folder, record)
-                                   : TestFolder::answerTextPath(h.folder, record, part);
+    const QString file =
+        part == 0 ? TestFolder::questionTextPath(h.folder, record) : TestFolder::answerTextPath(h.folder, record, part);
     QCOMPARE(taken.file, applied && ticks.contains(u'T') ? file : QString());
     const QString description = record == 1 ? u"-"_qs : part == 0 ? u"Реки Европы"_qs : u"Дунай"_qs;
     QCOMPARE(taken.description, applied && ticks.contains(u'D') ? description : QString());

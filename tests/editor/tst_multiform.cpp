@@ -23,10 +23,11 @@ using namespace tools;
 
 namespace {
 
-const QString kRecords = u"[01]\r\nSTS=+\r\nCNT=8\r\nFLG=F\r\nVPR=Города на Волге\r\nRES=VNNNNNNN\r\nOTV1=Самара\r\nHEI1=70\r\n"
-                         u"[02]\r\nSTS=+\r\nCNT=1\r\nFLG=V\r\nVPR=Эссе\r\n"
-                         u"[03]\r\nSTS=-\r\nCNT=4\r\nFLG=R\r\nVPR=ab\r\n"
-                         u"[04]\r\nSTS=+\r\nCNT=4\r\nFLG=R\r\nVPR=Столица\r\nRES=NVNNNNNN\r\n"_qs;
+const QString kRecords =
+    u"[01]\r\nSTS=+\r\nCNT=8\r\nFLG=F\r\nVPR=Города на Волге\r\nRES=VNNNNNNN\r\nOTV1=Самара\r\nHEI1=70\r\n"
+    u"[02]\r\nSTS=+\r\nCNT=1\r\nFLG=V\r\nVPR=Эссе\r\n"
+    u"[03]\r\nSTS=-\r\nCNT=4\r\nFLG=R\r\nVPR=ab\r\n"
+    u"[04]\r\nSTS=+\r\nCNT=4\r\nFLG=R\r\nVPR=Столица\r\nRES=NVNNNNNN\r\n"_qs;
 
 void tick(MultiForm *m, const QList<int> &answers, const QString &change)
 {
@@ -58,8 +59,8 @@ void TestMultiForm::refusedForTypedKindsAndShortQuestions_data()
     QTest::addColumn<int>("record");
     QTest::addColumn<QString>("message");
     QTest::newRow("typed text") << 2 << "\"Быстрый ввод\" не используется для типа \"Ввод с клавиатуры\".";
-    QTest::newRow("question of two characters") << 3
-                                                 << "Длина описания вопроса не может быть меньше 3-х симв. Введите вопрос.";
+    QTest::newRow("question of two characters")
+        << 3 << "Длина описания вопроса не может быть меньше 3-х симв. Введите вопрос.";
 }
 
 void TestMultiForm::refusedForTypedKindsAndShortQuestions()
@@ -82,11 +83,16 @@ void TestMultiForm::saveChecks_data()
     QTest::addColumn<QString>("message"); // empty: the question is asked
     const QString count = u"Для смены описания и/или текста RTF: \rчисло строк должно быть равно числу "
                           "установленных флажков ответов"_qs;
-    QTest::newRow("nothing to change") << QList<int>{1} << "" << "один" << u"Сняты все флажки \"что изменять\""_qs;
-    QTest::newRow("no answer ticked") << QList<int>{} << "HDT" << "один" << u"Не установлены флажки ответов"_qs;
-    QTest::newRow("three ticks, four lines") << QList<int>{1, 2, 3} << "D" << "1\n2\n3\n4" << count;
-    QTest::newRow("heights only, no text") << QList<int>{2, 3} << "H" << "" << QString();
-    QTest::newRow("all, three lines") << QList<int>{2, 5, 7} << "HDT" << "1\n2\n3" << QString();
+    QTest::newRow("nothing to change") << QList<int>{1} << ""
+                                       << "один" << u"Сняты все флажки \"что изменять\""_qs;
+    QTest::newRow("no answer ticked") << QList<int>{} << "HDT"
+                                      << "один" << u"Не установлены флажки ответов"_qs;
+    QTest::newRow("three ticks, four lines") << QList<int>{1, 2, 3} << "D"
+                                             << "1\n2\n3\n4" << count;
+    QTest::newRow("heights only, no text") << QList<int>{2, 3} << "H"
+                                           << "" << QString();
+    QTest::newRow("all, three lines") << QList<int>{2, 5, 7} << "HDT"
+                                      << "1\n2\n3" << QString();
 }
 
 // A refusal keeps the window open with its message; otherwise the question names what changes.
@@ -138,7 +144,8 @@ void TestMultiForm::applyWritesTheTickedAnswers()
 
     QStringList messages = h.messages();
     QCOMPARE(messages.size(), 2);
-    QCOMPARE(messages[0], u"Сохранить изменения высоты, описания, текста RTF? \rВнимание! Редактируются ответы вопроса  \"1\""_qs);
+    QCOMPARE(messages[0],
+             u"Сохранить изменения высоты, описания, текста RTF? \rВнимание! Редактируются ответы вопроса  \"1\""_qs);
     QCOMPARE(messages[1], u"Изменения сохранены"_qs);
     const QString long252 = (u"Нижний Новгород — "_qs + QString(300, u'я')).left(252) + u"..."_qs;
     const QStringList descriptions{u"Казань"_qs, u"<НЕТ ОПИСАНИЯ>"_qs, long252};

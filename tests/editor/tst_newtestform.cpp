@@ -146,7 +146,8 @@ void TestNewTestForm::applyOpensNumberedRowsOnly()
     selectRow(u"Физика"_qs, u"mekhanika"_qs);
     QVERIFY(QFile::remove(m_tests + u"Физика/mekhanika/test.ini"_qs));
     QTest::mouseClick(m_chooser->sbApply, Qt::LeftButton);
-    QCOMPARE(lastText(), u"Не найден файл:\r\n"_qs + m_tests + u"Физика/mekhanika/test.ini\r\n\r\nТаблица будет обновлена!"_qs);
+    QCOMPARE(lastText(),
+             u"Не найден файл:\r\n"_qs + m_tests + u"Физика/mekhanika/test.ini\r\n\r\nТаблица будет обновлена!"_qs);
     QCOMPARE(m_chooser->lv->topLevelItemCount(), 7); // rescanned: the folder stays, unnumbered
 
     // A numbered row opens: result 6, the open test file set.
@@ -163,15 +164,25 @@ void TestNewTestForm::applyOpensNumberedRowsOnly()
 
 void TestNewTestForm::createCategory_data()
 {
-    QTest::addColumn<QString>("entry");   // "<cancel>" for Cancel
+    QTest::addColumn<QString>("entry"); // "<cancel>" for Cancel
     QTest::addColumn<QString>("message"); // %1 the tests folder; "" for none
-    QTest::addColumn<QString>("folder");  // the category made, or ""
+    QTest::addColumn<QString>("folder"); // the category made, or ""
     QTest::newRow("created, blanks and points cleaned")
-        << " Химия. 9 кл " << "Категория создана. Имя папки:\r\n%1Химия 9 кл/\r\n\r\nТаблица будет обновлена!" << "Химия 9 кл";
-    QTest::newRow("exists") << "Физика" << "Ошибка! Такая папка существует: \r\n%1Физика/" << "";
-    QTest::newRow("exists in another case") << "География" << "Ошибка! Такая папка существует: \r\n%1География/" << "";
-    QTest::newRow("cleaned to nothing") << " .:* " << "" << "";
-    QTest::newRow("cancelled") << "<cancel>" << "" << "";
+        << " Химия. 9 кл "
+        << "Категория создана. Имя папки:\r\n%1Химия 9 кл/\r\n\r\nТаблица будет обновлена!"
+        << "Химия 9 кл";
+    QTest::newRow("exists") << "Физика"
+                            << "Ошибка! Такая папка существует: \r\n%1Физика/"
+                            << "";
+    QTest::newRow("exists in another case") << "География"
+                                            << "Ошибка! Такая папка существует: \r\n%1География/"
+                                            << "";
+    QTest::newRow("cleaned to nothing") << " .:* "
+                                        << ""
+                                        << "";
+    QTest::newRow("cancelled") << "<cancel>"
+                               << ""
+                               << "";
 }
 
 void TestNewTestForm::createCategory()
@@ -210,14 +221,15 @@ void TestNewTestForm::newTestNeedsACategoryRow()
     selectRow(u"география"_qs, u" "_qs);
     QVERIFY(QDir(m_tests + u"география"_qs).removeRecursively());
     QTest::mouseClick(m_chooser->sbNewTest, Qt::LeftButton);
-    QCOMPARE(lastText(), u"Ошибка! Категория не найдена: \r\n"_qs + m_tests
-                             + u"география/\r\n\r\nТаблица будет обновлена!"_qs);
+    QCOMPARE(lastText(),
+             u"Ошибка! Категория не найдена: \r\n"_qs + m_tests + u"география/\r\n\r\nТаблица будет обновлена!"_qs);
     QCOMPARE(m_chooser->lv->topLevelItemCount(), 6);
     // Any row of a category chooses it: result 4 and the category folder.
     selectRow(u"Физика"_qs, u"черновик"_qs);
     QTest::mouseClick(m_chooser->sbNewTest, Qt::LeftButton);
-    QCOMPARE(lastText(), u"Выбранная категория:\r"_qs + m_tests + u"Физика/\r\r1)Введите описание (от 1 до 80 симв)\r"
-                             u"2)Введите имя папки нового теста (от 1 до 40 симв) или оставьте сгенерированное."_qs);
+    QCOMPARE(lastText(), u"Выбранная категория:\r"_qs + m_tests
+                             + u"Физика/\r\r1)Введите описание (от 1 до 80 симв)\r"
+                               u"2)Введите имя папки нового теста (от 1 до 40 симв) или оставьте сгенерированное."_qs);
     QCOMPARE(m_chooser->result(), int(NewTestForm::CreateTest));
     QCOMPARE(m_ctx->categoryFolder, m_tests + u"Физика/"_qs);
 }
@@ -225,21 +237,27 @@ void TestNewTestForm::newTestNeedsACategoryRow()
 void TestNewTestForm::creatingTest_data()
 {
     QTest::addColumn<QString>("description"); // "<cancel>" for Cancel
-    QTest::addColumn<QString>("folder");      // "<cancel>", or "" when not asked
+    QTest::addColumn<QString>("folder"); // "<cancel>", or "" when not asked
     QTest::addColumn<QStringList>("messages");
-    QTest::addColumn<QString>("created");     // folder name, or ""
+    QTest::addColumn<QString>("created"); // folder name, or ""
     const QString notCreated = u"Ошибка! Новый тест не создан!"_qs;
-    QTest::newRow("description cancelled") << "<cancel>" << "" << QStringList{notCreated} << "";
-    QTest::newRow("description of blanks") << "   " << "" << QStringList{notCreated} << "";
-    QTest::newRow("folder cancelled") << "Тест по физике" << "<cancel>" << QStringList{notCreated} << "";
-    QTest::newRow("folder of forbidden characters and blanks") << "Тест по физике" << " :?. " << QStringList{notCreated}
-                                                              << "";
-    QTest::newRow("folder exists") << "Тест по физике" << "optika"
-                                   << QStringList{u"Ошибка! Такая папка существует: \r\n%1Физика/optika/"_qs, notCreated}
+    QTest::newRow("description cancelled") << "<cancel>"
+                                           << "" << QStringList{notCreated} << "";
+    QTest::newRow("description of blanks") << "   "
+                                           << "" << QStringList{notCreated} << "";
+    QTest::newRow("folder cancelled") << "Тест по физике"
+                                      << "<cancel>" << QStringList{notCreated} << "";
+    QTest::newRow("folder of forbidden characters and blanks") << "Тест по физике"
+                                                               << " :?. " << QStringList{notCreated} << "";
+    QTest::newRow("folder exists") << "Тест по физике"
+                                   << "optika"
+                                   << QStringList{u"Ошибка! Такая папка существует: \r\n%1Физика/optika/"_qs,
+                                                  notCreated}
                                    << "";
     QTest::newRow("created with the proposed name")
-        << "Ёлка: 2.0" << "jolka_2.0"
-        << QStringList{u"Новый тест создан. Имя файла теста: \r\n%1Физика/jolka_20/test.ini"_qs} << "jolka_20";
+        << "Ёлка: 2.0"
+        << "jolka_2.0" << QStringList{u"Новый тест создан. Имя файла теста: \r\n%1Физика/jolka_20/test.ini"_qs}
+        << "jolka_20";
 }
 
 void TestNewTestForm::creatingTest()
@@ -305,7 +323,8 @@ void TestNewTestForm::throughTheWindows()
     });
     m_services->dialogs.text(u"Древний мир"_qs).text(u"drevnij_mir"_qs);
     QTest::mouseClick(m_form->sbInfo, Qt::LeftButton);
-    QCOMPARE(texts().last(), u"Новый тест создан. Имя файла теста: \r\n"_qs + m_tests + u"История/drevnij_mir/test.ini"_qs);
+    QCOMPARE(texts().last(),
+             u"Новый тест создан. Имя файла теста: \r\n"_qs + m_tests + u"История/drevnij_mir/test.ini"_qs);
     QCOMPARE(m_form->eTestDescript->text(), u"Древний мир"_qs);
 
     m_ctx->setTestFile(QString());

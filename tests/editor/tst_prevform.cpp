@@ -9,11 +9,11 @@
 #include "EditorContext.h"
 #include "PrevForm.h"
 #include "RtfWriter.h"
-#include "TestForm.h"
-#include "TesterContext.h"
 #include "run/ReportComposer.h"
 #include "run/ReportRecorder.h"
 #include "run/TestRun.h"
+#include "TesterContext.h"
+#include "TestForm.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -94,8 +94,8 @@ struct Tester
 {
     explicit Tester(const Harness &h)
     {
-        tctx = std::make_unique<TesterContext>(TesterContext{.programDir = h.home, .identity = {}, .settings = {},
-                                                             .start = {}, .services = services.services()});
+        tctx = std::make_unique<TesterContext>(TesterContext{
+            .programDir = h.home, .identity = {}, .settings = {}, .start = {}, .services = services.services()});
         form = std::make_unique<TestForm>(*tctx);
         run.prepare(h.folder, TestFolder::readProperties(h.folder), 1, options, services.clock);
         run.start(services.clock.now());
@@ -112,10 +112,7 @@ struct Tester
 };
 
 // Where a control is in its window, and how big; an invisible one is an empty rectangle.
-QRect place(const QWidget *w)
-{
-    return w->isVisible() ? QRect(w->mapTo(w->window(), QPoint()), w->size()) : QRect();
-}
+QRect place(const QWidget *w) { return w->isVisible() ? QRect(w->mapTo(w->window(), QPoint()), w->size()) : QRect(); }
 
 // The offscreen platform cannot raise windows; it says so at every try.
 QtMessageHandler previousHandler = nullptr;
@@ -259,7 +256,8 @@ void TestPrevForm::descriptionsAndExport()
     QCOMPARE(shown[1].title, u"Информация к текущему вопросу"_qs);
     QCOMPARE(shown[1].text, u"Столицы\r\nЕвропы"_qs);
     QCOMPARE(shown[2].title, u"Просмотр всех описаний"_qs);
-    QCOMPARE(shown[2].text, u"Вопрос:\r\nСтолицы\r\nЕвропы\r\n\r\nОтвет 1:\r\nМосква\r\n\r\nОтвет 2:\r\nПариж\r\n\r\n"_qs);
+    QCOMPARE(shown[2].text,
+             u"Вопрос:\r\nСтолицы\r\nЕвропы\r\n\r\nОтвет 1:\r\nМосква\r\n\r\nОтвет 2:\r\nПариж\r\n\r\n"_qs);
     QVERIFY(prev.answerRtf(2).startsWith("{\\rtf1"));
 
     // OK and Escape close without the export.

@@ -86,9 +86,9 @@ void TestPropsCommands::description_data()
     QTest::newRow("cancelled") << u"Столицы"_qs << QString() << int(D::Unchanged) << QStringList();
     QTest::newRow("new text") << u"Столицы"_qs << u"Столицы Европы"_qs << int(D::Changed)
                               << QStringList{u"Описание изменено"_qs};
-    QTest::newRow("first description reopens") << QString() << u"Столицы Европы"_qs << int(D::Reopen)
-                                               << QStringList{u"Описание изменено"_qs,
-                                                              u"Текущий тест будет переоткрыт."_qs};
+    QTest::newRow("first description reopens")
+        << QString() << u"Столицы Европы"_qs << int(D::Reopen)
+        << QStringList{u"Описание изменено"_qs, u"Текущий тест будет переоткрыт."_qs};
 }
 
 void TestPropsCommands::description()

@@ -3,8 +3,8 @@
 // limits, the questions of saving and closing with their lists of changes, the refusals and
 // failed writes, the description taken from the clipboard; and that what it writes is what the
 // tester reads and shows, at the same heights.
-#include "RichHarness.h"
 #include "clock/Clock.h"
+#include "RichHarness.h"
 #include "run/QuestionSetup.h"
 
 #include <QComboBox>
@@ -59,16 +59,15 @@ void TestRichForm::opening_data()
 
     QTest::newRow("question") << 1 << 0 << 885 << 120 << false << -1 << u"Какие города - столицы?"_qs
                               << u"Вопрос: 01"_qs << false;
-    QTest::newRow("answer 1") << 1 << 1 << 832 << 50 << false << -1 << u"Париж"_qs << u"Ответ: 1 (вопр.01)"_qs
-                              << false;
-    QTest::newRow("answer of 600 opens at 40, '-' as empty") << 1 << 2 << 832 << 40 << false << -1 << QString()
-                                                             << u"Ответ: 2 (вопр.01)"_qs << true;
-    QTest::newRow("matching answer, line 1") << 2 << 1 << 832 << 70 << true << 0 << u"Франция"_qs
-                                             << u"Ответ: 1 (вопр.02)"_qs << false;
-    QTest::newRow("matching answer, ? is line 16") << 2 << 2 << 832 << 40 << true << 15 << u"Италия"_qs
-                                                   << u"Ответ: 2 (вопр.02)"_qs << true;
-    QTest::newRow("matching answer, N is no line") << 2 << 3 << 832 << 40 << true << -1 << u"Германия"_qs
-                                                   << u"Ответ: 3 (вопр.02)"_qs << true;
+    QTest::newRow("answer 1") << 1 << 1 << 832 << 50 << false << -1 << u"Париж"_qs << u"Ответ: 1 (вопр.01)"_qs << false;
+    QTest::newRow("answer of 600 opens at 40, '-' as empty")
+        << 1 << 2 << 832 << 40 << false << -1 << QString() << u"Ответ: 2 (вопр.01)"_qs << true;
+    QTest::newRow("matching answer, line 1")
+        << 2 << 1 << 832 << 70 << true << 0 << u"Франция"_qs << u"Ответ: 1 (вопр.02)"_qs << false;
+    QTest::newRow("matching answer, ? is line 16")
+        << 2 << 2 << 832 << 40 << true << 15 << u"Италия"_qs << u"Ответ: 2 (вопр.02)"_qs << true;
+    QTest::newRow("matching answer, N is no line")
+        << 2 << 3 << 832 << 40 << true << -1 << u"Германия"_qs << u"Ответ: 3 (вопр.02)"_qs << true;
 }
 
 void TestRichForm::opening()
@@ -177,7 +176,7 @@ void TestRichForm::closeQuestion_data()
     QTest::addColumn<int>("number");
     QTest::addColumn<int>("part");
     QTest::addColumn<QString>("change"); // what the user does before closing
-    QTest::addColumn<int>("answer");     // -1: no question expected
+    QTest::addColumn<int>("answer"); // -1: no question expected
     QTest::addColumn<QString>("list");
     QTest::addColumn<bool>("closed");
     QTest::addColumn<bool>("written");
@@ -186,12 +185,12 @@ void TestRichForm::closeQuestion_data()
     QTest::newRow("nothing changed: closes at once") << 1 << 1 << QString() << -1 << QString() << true << false;
     QTest::newRow("no description: reported as changed")
         << 1 << 2 << QString() << no << u"Описание изменено. "_qs << true << false;
-    QTest::newRow("resized by hand: height") << 1 << 1 << u"resize"_qs << cancel << u"Высота изменена. "_qs << false
-                                             << false;
-    QTest::newRow("typed: text, Yes writes") << 1 << 1 << u"type"_qs << yes << u"Текст редактора изменен. "_qs << true
-                                             << true;
-    QTest::newRow("matching line changed") << 2 << 1 << u"line"_qs << no << u"Соответствия изменены. "_qs << true
-                                           << false;
+    QTest::newRow("resized by hand: height")
+        << 1 << 1 << u"resize"_qs << cancel << u"Высота изменена. "_qs << false << false;
+    QTest::newRow("typed: text, Yes writes")
+        << 1 << 1 << u"type"_qs << yes << u"Текст редактора изменен. "_qs << true << true;
+    QTest::newRow("matching line changed")
+        << 2 << 1 << u"line"_qs << no << u"Соответствия изменены. "_qs << true << false;
 }
 
 void TestRichForm::closeQuestion()
@@ -258,14 +257,14 @@ void TestRichForm::saveRefusalsAndQuestions_data()
     QTest::addColumn<int>("part");
     QTest::addColumn<QString>("description"); // typed into the field; "=" keeps it
     QTest::addColumn<QStringList>("expected"); // the texts of the boxes, in order
-    QTest::addColumn<QString>("vpr");          // the description key after the save
+    QTest::addColumn<QString>("vpr"); // the description key after the save
 
     const QString q = u"\r\nСохранить изменения?"_qs;
     QTest::newRow("nothing changed") << 1 << 1 << u"="_qs << QStringList{u"Не найдено изменений!"_qs} << QString();
     QTest::newRow("question of two characters saved as none")
         << 1 << 0 << u"ab"_qs << QStringList{u"Описание изменено. "_qs + q} << u"<НЕТ ОПИСАНИЯ>"_qs;
-    QTest::newRow("answer description trimmed") << 1 << 3 << u"  Мадрид "_qs
-                                                << QStringList{u"Описание изменено. "_qs + q} << u"Мадрид"_qs;
+    QTest::newRow("answer description trimmed")
+        << 1 << 3 << u"  Мадрид "_qs << QStringList{u"Описание изменено. "_qs + q} << u"Мадрид"_qs;
     QTest::newRow("answer emptied") << 1 << 1 << QString() << QStringList{u"Описание изменено. "_qs + q}
                                     << u"<НЕТ ОПИСАНИЯ>"_qs;
 }
@@ -303,20 +302,20 @@ void TestRichForm::saveRefusalsAndQuestions()
 void TestRichForm::matchingLineSaved_data()
 {
     QTest::addColumn<int>("part");
-    QTest::addColumn<int>("line");     // chosen in the box; -2 leaves it as opened
+    QTest::addColumn<int>("line"); // chosen in the box; -2 leaves it as opened
     QTest::addColumn<QList<int>>("answers"); // scripted replies, in order
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QString>("sootv"); // SOOTV after; empty: not written
 
     const int yes = int(Answer::Yes), no = int(Answer::No);
     // Answer 2 opens on "?" (line 16): saving without touching the box reports no matching change.
-    QTest::newRow("line 16 untouched: no change") << 2 << -2 << QList<int>{} << QStringList{u"Vericraft"_qs}
-                                                  << QString();
+    QTest::newRow("line 16 untouched: no change")
+        << 2 << -2 << QList<int>{} << QStringList{u"Vericraft"_qs} << QString();
     QTest::newRow("line 4 chosen") << 2 << 3 << QList<int>{yes} << QStringList{u"Сохранить"_qs} << u"03NNNNNN"_qs;
     QTest::newRow("empty line: warning, Yes saves its index")
         << 3 << 2 << QList<int>{yes, yes} << QStringList{u"Соответствия"_qs, u"Сохранить"_qs} << u"0?2NNNNN"_qs;
-    QTest::newRow("no line: warning, No stops") << 3 << -2 << QList<int>{no} << QStringList{u"Соответствия"_qs}
-                                                << QString();
+    QTest::newRow("no line: warning, No stops")
+        << 3 << -2 << QList<int>{no} << QStringList{u"Соответствия"_qs} << QString();
 }
 
 void TestRichForm::matchingLineSaved()
@@ -338,7 +337,8 @@ void TestRichForm::matchingLineSaved()
         seen << c.title;
     QCOMPARE(seen, titles);
     if (titles.first() == u"Соответствия") {
-        QCOMPARE(m_services->dialogs.calls().first().text, u"Ошибка! Не установлено соответствие! Все равно продолжить?"_qs);
+        QCOMPARE(m_services->dialogs.calls().first().text,
+                 u"Ошибка! Не установлено соответствие! Все равно продолжить?"_qs);
         QCOMPARE(m_services->dialogs.calls().first().icon, Icon::Warning);
     }
     if (titles.first() == u"Vericraft")
@@ -413,7 +413,8 @@ void TestRichForm::tooFewMatchingLinesRefused()
     m_main->openTest();
     m_main->loadRecord(4);
     QVERIFY(!m_rich->prepare(1, QString(), AnswerKind::S));
-    QCOMPARE(texts(), QStringList{u"В списке соответствий должно быть от 2 до 16 строк\r\nНайдено: 1. Настройте список"_qs});
+    QCOMPARE(texts(),
+             QStringList{u"В списке соответствий должно быть от 2 до 16 строк\r\nНайдено: 1. Настройте список"_qs});
 }
 
 void TestRichForm::pasteIntoDescription_data()
@@ -424,8 +425,8 @@ void TestRichForm::pasteIntoDescription_data()
     QTest::addColumn<QString>("field");
 
     const int yes = int(Answer::Yes), no = int(Answer::No);
-    QTest::newRow("300 characters: 252 and dots") << QString(300, u'ж') << yes << QString(252, u'ж') + u"..."_qs
-                                                  << QString(252, u'ж') + u"..."_qs;
+    QTest::newRow("300 characters: 252 and dots")
+        << QString(300, u'ж') << yes << QString(252, u'ж') + u"..."_qs << QString(252, u'ж') + u"..."_qs;
     QTest::newRow("lines joined, No keeps the field") << u" раз\r\nдва "_qs << no << u"раз  два"_qs << u"Париж"_qs;
     QTest::newRow("no text on the clipboard") << QString() << -1 << QString() << u"Париж"_qs;
 }

@@ -67,7 +67,11 @@ void TestRichTools::styleCommandsAndMark()
     QCOMPARE(r.im->y(), rest);
     QVERIFY(r.Rx->document()->begin().begin().fragment().charFormat().fontWeight() <= QFont::Normal);
 
-    struct Case { QToolButton *button; std::function<bool(const QTextCharFormat &)> has; };
+    struct Case
+    {
+        QToolButton *button;
+        std::function<bool(const QTextCharFormat &)> has;
+    };
     const QList<Case> cases{
         {r.sbBold, [](const QTextCharFormat &f) { return f.fontWeight() > QFont::Normal; }},
         {r.sbItalic, [](const QTextCharFormat &f) { return f.fontItalic(); }},
@@ -117,8 +121,8 @@ void TestRichTools::fontAndColourDialogs()
     QVERIFY(f.fontWeight() > QFont::Normal);
     QVERIFY(f.fontUnderline());
     QVERIFY(!f.fontItalic());
-    QVERIFY(!f.fontStrikeOut());                             // strike-out is not applied
-    QCOMPARE(f.foreground().color(), QColor(200, 0, 0));     // the colour stays
+    QVERIFY(!f.fontStrikeOut()); // strike-out is not applied
+    QCOMPARE(f.foreground().color(), QColor(200, 0, 0)); // the colour stays
 
     // Cancelled dialogs change nothing.
     m_services->dialogs.cancel().cancel();
@@ -266,7 +270,8 @@ void TestRichTools::pictureRefusals_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message"); // empty: nothing said
     QTest::newRow("gif inserts nothing") << u"a.gif"_qs << QByteArray("GIF89a\x01\x00\x01\x00") << QString();
-    QTest::newRow("broken jpeg") << u"a.jpg"_qs << QByteArray("\xff\xd8\xff\xe0garbage") << u"Не удалось прочитать рисунок:\r\n"_qs;
+    QTest::newRow("broken jpeg") << u"a.jpg"_qs << QByteArray("\xff\xd8\xff\xe0garbage")
+                                 << u"Не удалось прочитать рисунок:\r\n"_qs;
     QTest::newRow("cancelled") << QString() << QByteArray() << QString();
 }
 
@@ -303,16 +308,16 @@ void TestRichTools::contextMenu()
     QStringList items;
     for (QAction *a : r.pmRx->actions())
         items << (a->isSeparator() ? u"-"_qs : a->text());
-    QCOMPARE(items, (QStringList{u"Добавить пустую строчку в начало"_qs, u"-"_qs, u"Копировать (Ctrl + C)"_qs,
-                                 u"Вырезать (Ctrl + X)"_qs, u"Удалить"_qs, u"-"_qs, u"Выравнивание "_qs,
-                                 u"Выбрать и вставить рисунок "_qs, u"Вставить из буфера (Ctrl + V)"_qs, u"-"_qs,
-                                 u"Выделить все (Ctrl + A)"_qs, u"-"_qs, u"Отменить (Ctrl + Z)"_qs,
-                                 u"Дополнительно"_qs}));
+    QCOMPARE(items,
+             (QStringList{u"Добавить пустую строчку в начало"_qs, u"-"_qs, u"Копировать (Ctrl + C)"_qs,
+                          u"Вырезать (Ctrl + X)"_qs, u"Удалить"_qs, u"-"_qs, u"Выравнивание "_qs,
+                          u"Выбрать и вставить рисунок "_qs, u"Вставить из буфера (Ctrl + V)"_qs, u"-"_qs,
+                          u"Выделить все (Ctrl + A)"_qs, u"-"_qs, u"Отменить (Ctrl + Z)"_qs, u"Дополнительно"_qs}));
     QStringList more;
     for (QAction *a : r.pmRx->actions().last()->menu()->actions())
         more << (a->isSeparator() ? u"-"_qs : a->text());
-    QCOMPARE(more, (QStringList{u"Найти файл в проводнике"_qs, u"-"_qs,
-                                u"Копировать символ разделения для описания"_qs, u"Предпросмотр описания (F6)"_qs}));
+    QCOMPARE(more, (QStringList{u"Найти файл в проводнике"_qs, u"-"_qs, u"Копировать символ разделения для описания"_qs,
+                                u"Предпросмотр описания (F6)"_qs}));
 
     // Empty box, empty clipboard: nothing to undo, paste, copy, cut or delete.
     r.contextMenu();
@@ -345,7 +350,8 @@ void TestRichTools::otherCommands()
     RichForm &r = *m_rich;
     // The file does not exist yet.
     r.miFindFile->trigger();
-    QCOMPARE(lastCall()->text, u"Файл еще не создан!\rВведите текст и нажмите Сохранить.\rИмя файла:\r"_qs + r.textPath());
+    QCOMPARE(lastCall()->text,
+             u"Файл еще не создан!\rВведите текст и нажмите Сохранить.\rИмя файла:\r"_qs + r.textPath());
     QVERIFY(m_services->shell.calls().isEmpty());
     typeText(r.Rx, u"Париж"_qs);
     m_services->dialogs.yes();
@@ -414,7 +420,8 @@ void TestRichTools::screenshotWithPictureAndRussianText()
     QCOMPARE(r.Rx->width(), 885);
     // Every button shows its caption whole.
     for (QToolButton *b : r.panTop->findChildren<QToolButton *>())
-        QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->objectName() + u" %1 < %2"_qs.arg(b->width()).arg(b->sizeHint().width())));
+        QVERIFY2(b->width() >= b->sizeHint().width(),
+                 qPrintable(b->objectName() + u" %1 < %2"_qs.arg(b->width()).arg(b->sizeHint().width())));
     QVERIFY(r.eDescr->width() > 300);
     screenshot::save(&r, u"richform-question"_qs);
     r.hide();
@@ -423,7 +430,8 @@ void TestRichTools::screenshotWithPictureAndRussianText()
     r.show();
     typeText(r.Rx, u"Италия — Рим"_qs);
     for (QToolButton *b : r.panTop->findChildren<QToolButton *>())
-        QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->objectName() + u" %1 < %2"_qs.arg(b->width()).arg(b->sizeHint().width())));
+        QVERIFY2(b->width() >= b->sizeHint().width(),
+                 qPrintable(b->objectName() + u" %1 < %2"_qs.arg(b->width()).arg(b->sizeHint().width())));
     screenshot::save(&r, u"richform-matching-answer"_qs);
     m_services->dialogs.no();
     r.close();

@@ -2,9 +2,9 @@
 // choosing lines by the list and by the numbers, replacing a line and its three refusals,
 // deleting with the lines moving up, importing from another record (and the entries that only
 // beep), and saving: refusals, the question, the compacted keys in app.ini.
+#include "files/IniFile.h"
 #include "PropsHarness.h"
 #include "SootvForm.h"
-#include "files/IniFile.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -209,8 +209,8 @@ void TestSootvForm::deleteLine()
     QCOMPARE(call->title, u"Соответствия"_qs);
     QCOMPARE(call->text, u"Удалить выделенную строку?\r\nВнимание: После сохранения соответствия нужно будет "
                          u"переустановить!"_qs);
-    const QStringList expected = yes ? QStringList{u"Берлин"_qs, u"Мадрид"_qs, QString()}
-                                     : QStringList{u"Париж"_qs, u"Берлин"_qs, u"Мадрид"_qs};
+    const QStringList expected =
+        yes ? QStringList{u"Берлин"_qs, u"Мадрид"_qs, QString()} : QStringList{u"Париж"_qs, u"Берлин"_qs, u"Мадрид"_qs};
     QCOMPARE(form->lines().mid(0, 3), expected);
     QCOMPARE(form->lines().size(), 16);
     if (yes) {
@@ -231,9 +231,8 @@ void TestSootvForm::importList_data()
     QTest::newRow("own number beeps") << u"4"_qs << u"Париж"_qs << QStringList{prompt};
     QTest::newRow("0 beeps") << u"0"_qs << u"Париж"_qs << QStringList{prompt};
     QTest::newRow("100 beeps") << u"100"_qs << u"Париж"_qs << QStringList{prompt};
-    QTest::newRow("a record without lines empties the list") << u"50"_qs << QString()
-                                                             << QStringList{prompt,
-                                                                            u"Импортированы соответствия из вопроса номер 50"_qs};
+    QTest::newRow("a record without lines empties the list")
+        << u"50"_qs << QString() << QStringList{prompt, u"Импортированы соответствия из вопроса номер 50"_qs};
 }
 
 void TestSootvForm::importList()
@@ -254,8 +253,8 @@ void TestSootvForm::importList()
 void TestSootvForm::save_data()
 {
     QTest::addColumn<bool>("checkWords");
-    QTest::addColumn<QList<int>>("keep");    // lines left filled, the others emptied first
-    QTest::addColumn<QString>("answer");     // "", "yes", "no"
+    QTest::addColumn<QList<int>>("keep"); // lines left filled, the others emptied first
+    QTest::addColumn<QString>("answer"); // "", "yes", "no"
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QStringList>("stored"); // STV0.. after the save; empty: nothing written
     const QString matchingQuestion = u"Сохранить список соответствий?\r\nПустые строки будут удалены! Проверьте ВСЕ "
@@ -266,12 +265,12 @@ void TestSootvForm::save_data()
     QTest::newRow("one matching line refused")
         << false << QList<int>{2} << QString() << QStringList{u"Ошибка! В списке должно быть не меньше 2 строк!"_qs}
         << QStringList();
-    QTest::newRow("one check word saves") << true << QList<int>{2} << u"yes"_qs
-                                          << QStringList{u"Сохранить список проверочных строк?"_qs}
-                                          << QStringList{u"Мадрид"_qs};
-    QTest::newRow("no check word refused") << true << QList<int>{} << QString()
-                                           << QStringList{u"Ошибка! В списке должно быть не меньше 1 строки!"_qs}
-                                           << QStringList();
+    QTest::newRow("one check word saves")
+        << true << QList<int>{2} << u"yes"_qs << QStringList{u"Сохранить список проверочных строк?"_qs}
+        << QStringList{u"Мадрид"_qs};
+    QTest::newRow("no check word refused")
+        << true << QList<int>{} << QString() << QStringList{u"Ошибка! В списке должно быть не меньше 1 строки!"_qs}
+        << QStringList();
     QTest::newRow("declined") << false << QList<int>{0, 1} << u"no"_qs << QStringList{matchingQuestion}
                               << QStringList();
 }
@@ -289,14 +288,16 @@ void TestSootvForm::save()
     f.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f));
     // Line 5 gets a text; then every line not kept is deleted from the bottom up.
-    QTest::mouseClick(f.lbSootv->viewport(), Qt::LeftButton, {}, f.lbSootv->visualItemRect(f.lbSootv->item(4)).center());
+    QTest::mouseClick(f.lbSootv->viewport(), Qt::LeftButton, {},
+                      f.lbSootv->visualItemRect(f.lbSootv->item(4)).center());
     f.eTop->setText(u"Рига"_qs);
     QTest::keyClick(f.eTop, Qt::Key_F9);
     for (int row = 4; row >= 0; --row) {
         if (keep.contains(row))
             continue;
         h->services.dialogs.yes();
-        QTest::mouseClick(f.lbSootv->viewport(), Qt::LeftButton, {}, f.lbSootv->visualItemRect(f.lbSootv->item(row)).center());
+        QTest::mouseClick(f.lbSootv->viewport(), Qt::LeftButton, {},
+                          f.lbSootv->visualItemRect(f.lbSootv->item(row)).center());
         QTest::mouseClick(f.sbDelVopr, Qt::LeftButton);
     }
     h->services.dialogs.clear();

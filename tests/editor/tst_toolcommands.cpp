@@ -20,12 +20,12 @@ using namespace RecordRows;
 
 namespace {
 
-const QString kTest =
-    u"[01]\r\nSTS=+\r\nCNT=3\r\nFLG=S\r\nVPR=Столицы\r\nRES=NNNNNNNN\r\nSOOTV=012NNNNN\r\nBLS=5\r\nOTV3=Берлин\r\nHEI3=90\r\nHEI0=200\r\n"
-    u"[02]\r\nSTS=-\r\nCNT=3\r\nFLG=F\r\nVPR=Без верных\r\nRES=NNNNNNNN\r\n"
-    u"[03]\r\nSTS=-\r\nCNT=3\r\nFLG=R\r\nVPR=Два верных\r\nRES=VVNNNNNN\r\n"
-    u"[04]\r\nSTS=-\r\nCNT=1\r\nFLG=V\r\nVPR=Эссе\r\n"
-    u"[05]\r\nSTS=-\r\nCNT=2\r\nFLG=S\r\nVPR=Пара\r\nSOOTV=0NNNNNNN\r\n"_qs;
+const QString kTest = u"[01]\r\nSTS=+\r\nCNT=3\r\nFLG=S\r\nVPR=Столицы\r\nRES=NNNNNNNN\r\nSOOTV=012NNNNN\r\nBLS="
+                      u"5\r\nOTV3=Берлин\r\nHEI3=90\r\nHEI0=200\r\n"
+                      u"[02]\r\nSTS=-\r\nCNT=3\r\nFLG=F\r\nVPR=Без верных\r\nRES=NNNNNNNN\r\n"
+                      u"[03]\r\nSTS=-\r\nCNT=3\r\nFLG=R\r\nVPR=Два верных\r\nRES=VVNNNNNN\r\n"
+                      u"[04]\r\nSTS=-\r\nCNT=1\r\nFLG=V\r\nVPR=Эссе\r\n"
+                      u"[05]\r\nSTS=-\r\nCNT=2\r\nFLG=S\r\nVPR=Пара\r\nSOOTV=0NNNNNNN\r\n"_qs;
 const QString kApp = u"[01]\r\nSTV0=Москва\r\nSTV1=Париж\r\nSTV2=Берлин\r\n"_qs;
 
 } // namespace
@@ -44,7 +44,7 @@ private slots:
 void TestToolCommands::deleteRecord_data()
 {
     QTest::addColumn<QList<int>>("texts"); // parts of record 1 with a text file
-    QTest::addColumn<bool>("confirm");     // Yes to the second question
+    QTest::addColumn<bool>("confirm"); // Yes to the second question
     QTest::addColumn<QString>("message");
     QTest::newRow("four texts") << QList<int>{0, 1, 2, 3} << true << "Удалено 4 файлов RTF из 4 найденных.";
     QTest::newRow("texts never made") << QList<int>{} << true << "Удалено 0 файлов RTF из 0 найденных.";
@@ -58,7 +58,8 @@ void TestToolCommands::deleteRecord()
     QFETCH(QString, message);
     Harness h(kTest, kApp);
     for (const int k : texts)
-        writeRtf(k == 0 ? TestFolder::questionTextPath(h.folder, 1) : TestFolder::answerTextPath(h.folder, 1, k), u"x"_qs);
+        writeRtf(k == 0 ? TestFolder::questionTextPath(h.folder, 1) : TestFolder::answerTextPath(h.folder, 1, k),
+                 u"x"_qs);
     const QByteArray testIni = fixture::readAll(h.folder + u"test.ini"_qs);
     h.clickRow(1);
     h.services.dialogs.yes();
@@ -121,8 +122,9 @@ void TestToolCommands::deleteAnswer()
     h.services.dialogs.yes();
     QTest::mouseClick(h.form->butOtv[2], Qt::LeftButton, Qt::ShiftModifier);
     QCOMPARE(h.messages().last(), u"Данные ответа удалены"_qs);
-    QCOMPARE(h.messages().first(),
-             u"Удалить данные ответа 3?\r\nВнимание: файл RTF, описание и высоту этого ответа будет НЕ восстановить!"_qs);
+    QCOMPARE(
+        h.messages().first(),
+        u"Удалить данные ответа 3?\r\nВнимание: файл RTF, описание и высоту этого ответа будет НЕ восстановить!"_qs);
     const IniFile ini(h.folder + u"test.ini"_qs);
     QCOMPARE(ini.readString(u"01", u"SOOTV"), u"01NNNNNN"_qs);
     QVERIFY(!ini.hasKey(u"01", u"OTV3"));
@@ -174,8 +176,7 @@ void TestToolCommands::switchStatus()
     QTEST(statuses, "statuses");
     QVERIFY(!ini.hasSection(u"06"));
     const int count = int(statuses.count(u'+'));
-    QCOMPARE(h.form->labStatusItogo->text(),
-             u"Включено: %1 \r\nИсключено: %2"_qs.arg(count).arg(99 - count));
+    QCOMPARE(h.form->labStatusItogo->text(), u"Включено: %1 \r\nИсключено: %2"_qs.arg(count).arg(99 - count));
     QVERIFY(h.clean());
 }
 

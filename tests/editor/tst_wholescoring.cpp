@@ -9,9 +9,9 @@
 #include "BallsTableForm.h"
 #include "CommForm.h"
 #include "EditForm.h"
-#include "RecordClicks.h"
 #include "ImgForm.h"
 #include "PropsHarness.h"
+#include "RecordClicks.h"
 #include "SootvForm.h"
 
 #include "run/ReportComposer.h"
@@ -122,8 +122,7 @@ void TestWholeScoring::radioRecordWithPointsTable()
     });
     h->services.dialogs.clear();
     QTest::mouseClick(form->sbBallsTable, Qt::LeftButton);
-    QCOMPARE(h->messages().first(),
-             u"Сохранить баллы для КАЖДОГО ответа данного вопроса?\rНомер правильного: 3"_qs);
+    QCOMPARE(h->messages().first(), u"Сохранить баллы для КАЖДОГО ответа данного вопроса?\rНомер правильного: 3"_qs);
     QVERIFY(h->messages().last().startsWith(u"Баллы для ответов сохранены."_qs));
     QTest::mouseClick(form->cbOtv[2], Qt::LeftButton);
     saveRecord(1);

@@ -5,9 +5,9 @@
 // then run through the tester's own run, judging and report code, which must score it as the
 // teacher meant, and `veritool check` must find nothing wrong in it.
 #include "EditForm.h"
-#include "RecordClicks.h"
 #include "Fixture.h"
 #include "NewTestForm.h"
+#include "RecordClicks.h"
 #include "RichForm.h"
 #include "RichTextBox.h"
 
@@ -30,10 +30,10 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 #include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -47,12 +47,12 @@ void typeText(QWidget *w, const QString &text)
 // What one part of a record gets in the rich-text editor.
 struct PartText
 {
-    QString plain;       // typed into the text box
-    QString bold;        // a word of it made bold
-    QString italic;      // a word of it made italic
+    QString plain; // typed into the text box
+    QString bold; // a word of it made bold
+    QString italic; // a word of it made italic
     QString description; // typed into the description field
-    QString picture;     // a picture inserted at the end, or empty
-    int matchLine = -1;  // the matching line chosen, or -1
+    QString picture; // a picture inserted at the end, or empty
+    int matchLine = -1; // the matching line chosen, or -1
 };
 
 // The pictures and bold or italic words of a document.
@@ -118,7 +118,8 @@ void TestWholeTest::createCategoryAndTest()
     QTest::mouseClick(m_form->sbInfo, Qt::LeftButton);
     m_folder = m_ctx->testsDir + u"Итоговые/geografija_itogovyj_test/"_qs;
     QCOMPARE(m_ctx->testFile(), m_folder + u"test.ini"_qs);
-    QCOMPARE(m_services->dialogs.last()->text, u"Новый тест создан. Имя файла теста: \r\n"_qs + m_folder + u"test.ini"_qs);
+    QCOMPARE(m_services->dialogs.last()->text,
+             u"Новый тест создан. Имя файла теста: \r\n"_qs + m_folder + u"test.ini"_qs);
 }
 
 void TestWholeTest::writePart(QPushButton *button, const PartText &text)
@@ -173,8 +174,7 @@ void TestWholeTest::writeTexts(int number, const PartText &question, const QList
     }
 }
 
-void TestWholeTest::savePanel(QRadioButton *kind, int count, const QList<int> &correct, int points,
-                              bool pointsQuestion)
+void TestWholeTest::savePanel(QRadioButton *kind, int count, const QList<int> &correct, int points, bool pointsQuestion)
 {
     QTest::mouseClick(kind, Qt::LeftButton);
     m_form->seCntOtv->setValue(count);
@@ -216,20 +216,23 @@ void TestWholeTest::buildRunAndCheck()
 
     // 1. Flags: answers 1 and 3 correct, a picture in the question.
     writeTexts(1, {u"Какие из чисел чётные?"_qs, u"чётные"_qs, QString(), u"Чётные числа"_qs, m_picture},
-               {{u"Число 2"_qs, u"2"_qs, {}, u"два"_qs}, {u"Число 3"_qs, {}, u"3"_qs, u"три"_qs},
+               {{u"Число 2"_qs, u"2"_qs, {}, u"два"_qs},
+                {u"Число 3"_qs, {}, u"3"_qs, u"три"_qs},
                 {u"Число 4"_qs, u"4"_qs, {}, u"четыре"_qs}});
     savePanel(m_form->rbFlags, 3, {1, 3}, 2, false);
 
     // 2. Radio buttons: answer 2 correct, a picture in answer 2.
-    writeTexts(2, {u"Столица Франции?"_qs, u"Франции"_qs, {}, u"Столица Франции"_qs},
-               {{u"Лондон"_qs, {}, u"Лондон"_qs, u"Лондон"_qs}, {u"Париж "_qs, u"Париж"_qs, {}, u"Париж"_qs, m_picture}});
+    writeTexts(
+        2, {u"Столица Франции?"_qs, u"Франции"_qs, {}, u"Столица Франции"_qs},
+        {{u"Лондон"_qs, {}, u"Лондон"_qs, u"Лондон"_qs}, {u"Париж "_qs, u"Париж"_qs, {}, u"Париж"_qs, m_picture}});
     savePanel(m_form->rbRadiobut, 2, {2}, 3, false);
 
     // 3. Matching: the list window would write two lines; each answer picks its line.
     clickRecord(*m_form, 3);
     QTest::mouseClick(m_form->rbSootv, Qt::LeftButton);
     m_form->seCntOtv->setValue(2);
-    QVERIFY(ChoiceListEdit::save(m_ctx->testFolder(), 3, QStringList{u"Берлин"_qs, u"Париж"_qs} + QStringList(14), true));
+    QVERIFY(
+        ChoiceListEdit::save(m_ctx->testFolder(), 3, QStringList{u"Берлин"_qs, u"Париж"_qs} + QStringList(14), true));
     m_ctx->rec.listLoaded = false;
     writeTexts(3, {u"Сопоставьте страны и столицы"_qs, u"страны"_qs, {}, u"Страны и столицы"_qs},
                {{u"Франция"_qs, u"Франция"_qs, {}, u"Франция"_qs, {}, 1},
@@ -343,8 +346,8 @@ void TestWholeTest::runAsTheTester()
     QVERIFY(run.texts().result.contains(u"Отлично"_qs));
     // The report names the questions by the descriptions written in the editor.
     const QString text = report.text();
-    for (const char16_t *description : {u"Чётные числа", u"Столица Франции", u"Страны и столицы", u"Город мечты",
-                                        u"Столица России"})
+    for (const char16_t *description :
+         {u"Чётные числа", u"Столица Франции", u"Страны и столицы", u"Город мечты", u"Столица России"})
         QVERIFY2(text.contains(QString::fromUtf16(description)), qPrintable(text));
 }
 

@@ -10,15 +10,9 @@
 
 namespace RtfCorpus {
 
-inline QString dir()
-{
-    return qEnvironmentVariable("VERITOR_SHARED_DIR") + QStringLiteral("/corpus/rtf");
-}
+inline QString dir() { return qEnvironmentVariable("VERITOR_SHARED_DIR") + QStringLiteral("/corpus/rtf"); }
 
-inline bool present()
-{
-    return QFileInfo(dir()).isDir();
-}
+inline bool present() { return QFileInfo(dir()).isDir(); }
 
 inline constexpr const char *kMissing = "the RTF corpus is not beside the project (VERITOR_SHARED_DIR/corpus/rtf)";
 

@@ -130,7 +130,8 @@ inline QByteArray crc32(const QByteArray &data)
 inline QByteArray monochromeRows()
 {
     // 3 × 2: first row black-white-white, second row white-white-black (1 = white).
-    return QByteArray::fromHex("7fff" "dfff");
+    return QByteArray::fromHex("7fff"
+                               "dfff");
 }
 
 } // namespace RtfTestPictures

@@ -28,10 +28,7 @@ private slots:
     void corpus();
 };
 
-void TestRtfCorpus::corpus_data()
-{
-    RtfCorpus::addRows();
-}
+void TestRtfCorpus::corpus_data() { RtfCorpus::addRows(); }
 
 void TestRtfCorpus::corpus()
 {

@@ -105,19 +105,21 @@ void TestRtfReader::fixtures_data()
     QTest::addColumn<QString>("link");
 
     QTest::newRow("Delphi rich edit, \\'hh in a Cyrillic font")
-        << "richedit.rtf" << "Столица России - Москва.\nОтвет справа" << 0 << QString();
+        << "richedit.rtf"
+        << "Столица России - Москва.\nОтвет справа" << 0 << QString();
     QTest::newRow("WordPad with bullets and a Latin font")
-        << "wordpad.rtf" << "Вопрос № 1: сколько будет 2+2?\n•\tтри\n•\tчетыре (four)\nзелёный" << 0 << QString();
-    QTest::newRow("Word 2003 with styles, table, link, shppict")
-        << "word2003.rtf" << "Вопрос 1. Сколько будет 2+2?—\nА\nБ\nСм. сайт.\n" << 1
-        << "http://www.example.ru/#top";
+        << "wordpad.rtf"
+        << "Вопрос № 1: сколько будет 2+2?\n•\tтри\n•\tчетыре (four)\nзелёный" << 0 << QString();
+    QTest::newRow("Word 2003 with styles, table, link, shppict") << "word2003.rtf"
+                                                                 << "Вопрос 1. Сколько будет 2+2?—\nА\nБ\nСм. сайт.\n"
+                                                                 << 1 << "http://www.example.ru/#top";
     QTest::newRow("LibreOffice export")
         << "libreoffice.rtf"
         << "Вопрос: жирный и курсив, красный.\nПо центру\nЯчейка 1\nЯчейка 2\nТри\nЧетыре\nСсылка: пример\n"
         << 1 << "http://example.com/test";
-    QTest::newRow("pandoc, \\u only")
-        << "pandoc.rtf" << "Заголовок\nТекст с жирным и курсивом, ссылка.\n•\tпервый\n•\tвторой" << 0
-        << "http://example.org/";
+    QTest::newRow("pandoc, \\u only") << "pandoc.rtf"
+                                      << "Заголовок\nТекст с жирным и курсивом, ссылка.\n•\tпервый\n•\tвторой" << 0
+                                      << "http://example.org/";
 }
 
 void TestRtfReader::fixtures()
@@ -154,21 +156,18 @@ void TestRtfReader::characterFormats_data()
 
     const QColor none;
     // Without a copy of the state on '{', the bold of the group leaks into "after".
-    QTest::newRow("bold group does not leak") << QByteArray("{\\b inside} after") << "after" << false
-                                              << false << false << none << 12.0 << "Arial";
-    QTest::newRow("bold inside group") << QByteArray("{\\b inside} after") << "inside" << true << false
-                                       << false << none << 12.0 << "Arial";
-    QTest::newRow("toggles with 0 switch off") << QByteArray("\\b\\i\\ul x \\b0\\i0\\ulnone word") << "word"
-                                               << false << false << false << none << 12.0 << "Arial";
-    QTest::newRow("colour, size and font") << QByteArray("\\f1\\fs40\\cf1 word") << "word" << false
-                                           << false << false << QColor(255, 0, 0) << 20.0
-                                           << "Times New Roman";
+    QTest::newRow("bold group does not leak")
+        << QByteArray("{\\b inside} after") << "after" << false << false << false << none << 12.0 << "Arial";
+    QTest::newRow("bold inside group") << QByteArray("{\\b inside} after") << "inside" << true << false << false << none
+                                       << 12.0 << "Arial";
+    QTest::newRow("toggles with 0 switch off") << QByteArray("\\b\\i\\ul x \\b0\\i0\\ulnone word") << "word" << false
+                                               << false << false << none << 12.0 << "Arial";
+    QTest::newRow("colour, size and font") << QByteArray("\\f1\\fs40\\cf1 word") << "word" << false << false << false
+                                           << QColor(255, 0, 0) << 20.0 << "Times New Roman";
     QTest::newRow("plain resets to the default font")
-        << QByteArray("\\f1\\b\\cf2 x\\plain word") << "word" << false << false << false << none << 12.0
-        << "Arial";
+        << QByteArray("\\f1\\b\\cf2 x\\plain word") << "word" << false << false << false << none << 12.0 << "Arial";
     QTest::newRow("nested groups restore in order")
-        << QByteArray("{\\i a{\\b\\cf2 b} word} c") << "word" << false << true << false << none << 12.0
-        << "Arial";
+        << QByteArray("{\\i a{\\b\\cf2 b} word} c") << "word" << false << true << false << none << 12.0 << "Arial";
 }
 
 void TestRtfReader::characterFormats()
@@ -207,8 +206,7 @@ void TestRtfReader::codePagesAndUnicode_data()
     QTest::newRow("double-byte Shift-JIS") << QByteArray("\\f2 \\'93\\'fa\\'96\\'7b") << "日本";
     QTest::newRow("surrogate pair") << QByteArray("\\u-10179?\\u-8704?") << QString::fromUtf8("😀");
     QTest::newRow("escaped specials") << QByteArray("\\\\ \\{ \\}") << "\\ { }";
-    QTest::newRow("symbols") << QByteArray("a\\emdash b\\~c\\lquote d\\rquote")
-                             << QString::fromUtf8("a—b\u00A0c‘d’");
+    QTest::newRow("symbols") << QByteArray("a\\emdash b\\~c\\lquote d\\rquote") << QString::fromUtf8("a—b\u00A0c‘d’");
     QTest::newRow("control bytes dropped") << QByteArray("a\\'00\\'0d\\u10?b") << "ab";
 }
 
@@ -225,8 +223,9 @@ void TestRtfReader::paragraphs()
 {
     // Paragraph properties belong to the paragraph ended by \par, are reset by \pard, and the
     // final \par of a document opens no empty paragraph.
-    const QByteArray rtf = kHead + "\\pard\\qc centred\\par \\qr\\li720\\fi-360\\sb120\\sa240 right\\par"
-                                   "\\pard\\qj one\\line two\\tab three\\par }";
+    const QByteArray rtf = kHead
+                           + "\\pard\\qc centred\\par \\qr\\li720\\fi-360\\sb120\\sa240 right\\par"
+                             "\\pard\\qj one\\line two\\tab three\\par }";
     QTextDocument doc;
     QCOMPARE(RtfReader().read(rtf, &doc), RtfError::None);
     QCOMPARE(doc.blockCount(), 3);
@@ -253,13 +252,10 @@ void TestRtfReader::destinations_data()
     QTest::newRow("unknown destination without \\* is read") << QByteArray("a{\\unknownword b}c") << "abc";
     QTest::newRow("info, stylesheet, header skipped")
         << QByteArray("{\\info{\\title T}}{\\stylesheet{\\s0 Normal;}}{\\header H}x") << "x";
-    QTest::newRow("\\upr reads its Unicode form once")
-        << QByteArray("{\\upr{ansi}{\\*\\ud{\\u1055?}}}") << "П";
-    QTest::newRow("object shows its result") << QByteArray("{\\object{\\*\\objdata 0102}{\\result shown}}")
-                                             << "shown";
+    QTest::newRow("\\upr reads its Unicode form once") << QByteArray("{\\upr{ansi}{\\*\\ud{\\u1055?}}}") << "П";
+    QTest::newRow("object shows its result") << QByteArray("{\\object{\\*\\objdata 0102}{\\result shown}}") << "shown";
     QTest::newRow("hidden text dropped") << QByteArray("a{\\v hidden}b") << "ab";
-    QTest::newRow("field result without a link") << QByteArray("{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}")
-                                                 << "7";
+    QTest::newRow("field result without a link") << QByteArray("{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}") << "7";
     QTest::newRow("\\bin bytes are not text") << QByteArray("a\\bin3 {}\\b") << "ab";
     QTest::newRow("text after the document ends is ignored") << QByteArray("a}b{c") << "a";
 }
@@ -275,10 +271,11 @@ void TestRtfReader::destinations()
 void TestRtfReader::table()
 {
     // A 2 × 2 table in the style of a rich-text control, then a paragraph outside it.
-    const QByteArray rtf = kHead + "before\\par\\trowd\\trgaph108\\cellx1500\\cellx3000"
-                                   "\\pard\\intbl a\\cell b\\cell\\row"
-                                   "\\trowd\\trgaph108\\cellx1500\\cellx3000"
-                                   "\\pard\\intbl c\\par c2\\cell d\\cell\\row\\pard after\\par}";
+    const QByteArray rtf = kHead
+                           + "before\\par\\trowd\\trgaph108\\cellx1500\\cellx3000"
+                             "\\pard\\intbl a\\cell b\\cell\\row"
+                             "\\trowd\\trgaph108\\cellx1500\\cellx3000"
+                             "\\pard\\intbl c\\par c2\\cell d\\cell\\row\\pard after\\par}";
     QTextDocument doc;
     QCOMPARE(RtfReader().read(rtf, &doc), RtfError::None);
     QTextCursor cursor = doc.find("a");
@@ -305,8 +302,8 @@ void TestRtfReader::tableEdges_data()
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("columns");
 
-    QTest::newRow("more cells than \\cellx") << QByteArray("\\trowd\\cellx1000\\intbl a\\cell b\\cell c\\cell\\row")
-                                              << 1 << 3;
+    QTest::newRow("more cells than \\cellx")
+        << QByteArray("\\trowd\\cellx1000\\intbl a\\cell b\\cell c\\cell\\row") << 1 << 3;
     QTest::newRow("document ends inside a row") << QByteArray("\\trowd\\cellx1000\\intbl a\\cell b") << 1 << 2;
     QTest::newRow("rows grow to the widest definition")
         << QByteArray("\\trowd\\cellx1000\\intbl a\\cell\\row\\trowd\\cellx1000\\cellx2000\\intbl b\\cell c\\cell\\row")
@@ -327,8 +324,9 @@ void TestRtfReader::tableEdges()
 void TestRtfReader::hyperlink()
 {
     // The link covers exactly the field result, also across \plain, and ends with the field.
-    const QByteArray rtf = kHead + "see {\\field{\\*\\fldinst{HYPERLINK \"http://example.com/a b\" \\\\o \"tip\"}}"
-                                   "{\\fldrslt{\\ul\\cf1 the\\plain  site}}} now}";
+    const QByteArray rtf = kHead
+                           + "see {\\field{\\*\\fldinst{HYPERLINK \"http://example.com/a b\" \\\\o \"tip\"}}"
+                             "{\\fldrslt{\\ul\\cf1 the\\plain  site}}} now}";
     QTextDocument doc;
     QCOMPARE(RtfReader().read(rtf, &doc), RtfError::None);
     QCOMPARE(plainText(doc), "see the site now");
@@ -351,17 +349,17 @@ void TestRtfReader::pictures_data()
     QTest::newRow("png, goal and scale") << "\\pngblip\\picwgoal900\\pichgoal600\\picscalex50\\picscaley200 " + png
                                          << QSizeF(30, 80);
     QTest::newRow("jpeg") << "\\jpegblip " + encode(image.scaled(30, 20), "jpeg").toHex() << QSizeF(30, 20);
-    QTest::newRow("dibitmap, as the editor inserts it") << "\\dibitmap " + dib(image).toHex(' ').toUpper()
-                                                        << QSizeF(3, 2);
-    QTest::newRow("wbitmap, monochrome")
-        << "\\wbitmap0\\picw3\\pich2\\wbmbitspixel1\\wbmplanes1\\wbmwidthbytes2 " + monochromeRows().toHex()
-        << QSizeF(3, 2);
+    QTest::newRow("dibitmap, as the editor inserts it")
+        << "\\dibitmap " + dib(image).toHex(' ').toUpper() << QSizeF(3, 2);
+    QTest::newRow("wbitmap, monochrome") << "\\wbitmap0\\picw3\\pich2\\wbmbitspixel1\\wbmplanes1\\wbmwidthbytes2 "
+                                                + monochromeRows().toHex()
+                                         << QSizeF(3, 2);
     QTest::newRow("wmetafile8 with META_STRETCHDIB")
         << "\\wmetafile8\\picw79\\pich53\\picwgoal45\\pichgoal30 " + wmf(image).toHex() << QSizeF(3, 2);
     QTest::newRow("wmetafile8 with META_DIBSTRETCHBLT, size from \\picw in 0.01 mm")
         << "\\wmetafile8\\picw79\\pich53 " + wmf(image, 0x0B41).toHex() << QSizeF(79 * 96 / 2540.0, 53 * 96 / 2540.0);
-    QTest::newRow("emfblip with EMR_STRETCHDIBITS") << "\\emfblip\\picwgoal45\\pichgoal30 " + emf(image).toHex()
-                                                    << QSizeF(3, 2);
+    QTest::newRow("emfblip with EMR_STRETCHDIBITS")
+        << "\\emfblip\\picwgoal45\\pichgoal30 " + emf(image).toHex() << QSizeF(3, 2);
     const QByteArray raw = encode(image, "png");
     QTest::newRow("binary png") << "\\pngblip\\bin" + QByteArray::number(raw.size()) + " " + raw << QSizeF(3, 2);
 }
@@ -386,17 +384,20 @@ void TestRtfReader::pictures()
     QVERIFY(near(at(2, 1), monochrome ? qRgb(0, 0, 0) : qRgb(0, 0, 255)));
     QVERIFY(near(at(2, 0), qRgb(255, 255, 255)));
     QFETCH(QSizeF, display);
-    QVERIFY2(qAbs(found.first().display.width() - display.width()) < 0.01
-                 && qAbs(found.first().display.height() - display.height()) < 0.01,
-             qPrintable(QStringLiteral("%1 x %2").arg(found.first().display.width()).arg(found.first().display.height())));
+    QVERIFY2(
+        qAbs(found.first().display.width() - display.width()) < 0.01
+            && qAbs(found.first().display.height() - display.height()) < 0.01,
+        qPrintable(QStringLiteral("%1 x %2").arg(found.first().display.width()).arg(found.first().display.height())));
 }
 
 void TestRtfReader::picturesKeptEncoded()
 {
     // Without decoding, the document keeps the PNG bytes and \shppict wins over \nonshppict.
     const QByteArray png = RtfTestPictures::encode(RtfTestPictures::cornerImage(), "png");
-    const QByteArray rtf = kHead + "{\\*\\shppict{\\pict\\pngblip " + png.toHex() + "}}"
-                           "{\\nonshppict{\\pict\\wmetafile8 " + RtfTestPictures::wmf(RtfTestPictures::cornerImage()).toHex() + "}}}";
+    const QByteArray rtf = kHead + "{\\*\\shppict{\\pict\\pngblip " + png.toHex()
+                           + "}}"
+                             "{\\nonshppict{\\pict\\wmetafile8 "
+                           + RtfTestPictures::wmf(RtfTestPictures::cornerImage()).toHex() + "}}}";
     QTextDocument doc;
     RtfReader::Options options;
     options.decodePictures = false;
@@ -418,16 +419,15 @@ void TestRtfReader::malformed_data()
     QTest::newRow("unclosed groups keep the text") << kHead + "a{\\b b{c" << RtfError::UnexpectedEnd << "abc";
     QTest::newRow("extra closing braces") << kHead + "a}}}}" << RtfError::None << "a";
     QTest::newRow("nesting 100,000 deep")
-        << kHead + "a" + QByteArray(100000, '{') + "deep" + QByteArray(100000, '}') + "b}" << RtfError::TooDeep
-        << "ab";
-    QTest::newRow("nesting 100,000 deep, never closed") << kHead + "a" + QByteArray(100000, '{') + "x"
-                                                        << RtfError::TooDeep << "a";
+        << kHead + "a" + QByteArray(100000, '{') + "deep" + QByteArray(100000, '}') + "b}" << RtfError::TooDeep << "ab";
+    QTest::newRow("nesting 100,000 deep, never closed")
+        << kHead + "a" + QByteArray(100000, '{') + "x" << RtfError::TooDeep << "a";
     QTest::newRow("truncated \\'h at the end") << kHead + "a\\'4" << RtfError::BadHex << "a4";
     QTest::newRow("bad \\'hh") << kHead + "a\\'zzb}" << RtfError::BadHex << "azzb";
     QTest::newRow("odd picture hex") << kHead + "a{\\pict\\pngblip 89504}b}" << RtfError::BadHex << "ab";
     QTest::newRow("lone backslash at the end") << kHead + "a\\" << RtfError::UnexpectedEnd << "a";
-    QTest::newRow("\\bin longer than the input") << kHead + "a{\\pict\\pngblip\\bin999999999 xyz" << RtfError::UnexpectedEnd
-                                                  << "a";
+    QTest::newRow("\\bin longer than the input")
+        << kHead + "a{\\pict\\pngblip\\bin999999999 xyz" << RtfError::UnexpectedEnd << "a";
     QTest::newRow("huge parameters") << kHead + "\\fs99999999999999\\u99999999999?\\uc-5\\cf-3 a}" << RtfError::None
                                      << QString(QChar(0xFFFD)) + "a";
 
@@ -435,17 +435,18 @@ void TestRtfReader::malformed_data()
     QByteArray png = RtfTestPictures::encode(QImage(1, 1, QImage::Format_RGB32), "png");
     png.replace(16, 8, QByteArray::fromHex("000186a0000186a0"));
     png.replace(29, 4, RtfTestPictures::crc32(png.mid(12, 17))); // a valid header, so only its size is wrong
-    QTest::newRow("png claiming 100000x100000") << kHead + "a{\\pict\\pngblip " + png.toHex() + "}b}"
-                                                << RtfError::PictureTooLarge << "ab";
+    QTest::newRow("png claiming 100000x100000")
+        << kHead + "a{\\pict\\pngblip " + png.toHex() + "}b}" << RtfError::PictureTooLarge << "ab";
     QByteArray dib = RtfTestPictures::dib(QImage(1, 1, QImage::Format_RGB32));
     dib.replace(4, 8, QByteArray::fromHex("a0860100a0860100"));
-    QTest::newRow("dib claiming 100000x100000") << kHead + "a{\\pict\\dibitmap " + dib.toHex() + "}b}"
-                                                << RtfError::PictureTooLarge << "ab";
+    QTest::newRow("dib claiming 100000x100000")
+        << kHead + "a{\\pict\\dibitmap " + dib.toHex() + "}b}" << RtfError::PictureTooLarge << "ab";
     QTest::newRow("wbitmap claiming 100000x100000")
         << kHead + "a{\\pict\\wbitmap0\\picw100000\\pich100000\\wbmbitspixel24 00}b}" << RtfError::PictureTooLarge
         << "ab";
     QTest::newRow("dib with a header only") << kHead + "a{\\pict\\dibitmap 28000000}b}" << RtfError::BadPicture << "ab";
-    QTest::newRow("million cells") << kHead + "\\trowd\\cellx100\\intbl " + QByteArray("x\\cell ").repeated(100000) + "\\row}"
+    QTest::newRow("million cells") << kHead + "\\trowd\\cellx100\\intbl " + QByteArray("x\\cell ").repeated(100000)
+                                          + "\\row}"
                                    << RtfError::None << QString();
 }
 

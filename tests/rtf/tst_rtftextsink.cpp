@@ -3,8 +3,8 @@
 // same, on the corpus of real and hostile files and on what moves the document's cursor
 // (tables of uneven rows, paragraph ends before tables and at the end, pictures, breaks).
 
-#include "RtfDocumentBuilder.h"
 #include "RtfCorpus.h"
+#include "RtfDocumentBuilder.h"
 #include "RtfReader.h"
 #include "RtfTestPictures.h"
 #include "RtfTextSink.h"
@@ -84,13 +84,13 @@ void TestRtfTextSink::sameTextAsTheDocument_data()
     add("table after a paragraph", "before\\par " + row2 + "\\intbl a\\cell b\\cell\\row\\pard after");
     add("table at the start, nothing after", row2 + "\\intbl a\\cell b\\cell\\row");
     add("table after an empty line", "x\\par\\par " + row2 + "\\intbl a\\cell b\\cell\\row\\pard y\\par");
-    add("a longer second row widens the first", row2 + "\\intbl a\\cell b\\cell\\row " + row3
-        + "\\intbl c\\cell d\\cell e\\cell\\row\\pard end");
+    add("a longer second row widens the first",
+        row2 + "\\intbl a\\cell b\\cell\\row " + row3 + "\\intbl c\\cell d\\cell e\\cell\\row\\pard end");
     add("more cells than defined", row2 + "\\intbl a\\cell b\\cell c\\cell d\\cell\\row\\pard end");
     add("paragraphs inside a cell", row2 + "\\intbl a\\par b\\cell c\\cell\\row\\pard end\\par");
     add("\\cell without \\intbl", "x\\par a\\cell b\\cell\\row\\pard y");
-    add("two tables in a row", row2 + "\\intbl a\\cell b\\cell\\row\\pard\\par " + row2
-        + "\\intbl c\\cell d\\cell\\row\\pard");
+    add("two tables in a row",
+        row2 + "\\intbl a\\cell b\\cell\\row\\pard\\par " + row2 + "\\intbl c\\cell d\\cell\\row\\pard");
     add("table ended by the document", "x\\par " + row2 + "\\intbl a\\cell b");
     add("picture between the paragraph and the table", "x\\par " + pict + row2 + "\\intbl a\\cell\\row\\pard");
     add("picture in a cell, text around it", row2 + "\\intbl a" + pict + "b\\cell\\row\\pard " + pict + "\\par");
@@ -116,10 +116,7 @@ void TestRtfTextSink::sameTextAsTheDocument()
         QVERIFY2(sink.pieces > 2, "the text went out at once");
 }
 
-void TestRtfTextSink::corpus_data()
-{
-    RtfCorpus::addRows();
-}
+void TestRtfTextSink::corpus_data() { RtfCorpus::addRows(); }
 
 void TestRtfTextSink::corpus()
 {

@@ -2,23 +2,23 @@
 // other processes append records, a malformed record switching to view mode, the blink with
 // sound and the return from the notification area, the hot key, sorting by a header click,
 // the table keys, and reading the logs of several days.
-#include "Fixture.h"
-#include "../ui/Screenshot.h"
 #include "../tools/TodayLog.h"
+#include "../ui/Screenshot.h"
+#include "clock/Ticker.h"
+#include "Fixture.h"
 #include "GlobalHotKey.h"
 #include "SpisForm.h"
 #include "TableForm.h"
-#include "clock/Ticker.h"
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QToolButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
 
@@ -35,9 +35,11 @@ const QString kHeader = u"CompID•Имя•Группа•Категория•
 
 QString record(int id, const QString &name, int right)
 {
-    return QString::asprintf("%02d", id) + u"•"_qs + name + u"•9А•Физика•Оптика•\r\n"
-           ">>Сохранение в файл: /r/a.rtf\r\n>>Дата и время сохранения: 05.03.2026 9:07:02\r\n"
-           "10/12•"_qs + QString::number(right) + u"•3•1•0•\r\n05.03.2026 9:00:00/9:07:00, 7 мин•-•-•\r\n"_qs;
+    return QString::asprintf("%02d", id) + u"•"_qs + name
+           + u"•9А•Физика•Оптика•\r\n"
+             ">>Сохранение в файл: /r/a.rtf\r\n>>Дата и время сохранения: 05.03.2026 9:07:02\r\n"
+             "10/12•"_qs
+           + QString::number(right) + u"•3•1•0•\r\n05.03.2026 9:00:00/9:07:00, 7 мин•-•-•\r\n"_qs;
 }
 
 bool appendText(const QString &path, const QString &text)
@@ -291,9 +293,11 @@ void TestTableForm::columnsShowNamesTitlesAndCaptions()
     const QString name = u"Константинопольский Владислав"_qs;
     const QString title = u"Электрический ток и напряжение"_qs;
     const QString result = u"57%, 23/40"_qs;
-    const QString log = kHeader + u"04•"_qs + name + u"•11 «Б»•Физика•"_qs + title + u"•\r\n"
-                        ">>Сохранение в файл: /r/a.rtf\r\n>>Дата и время сохранения: 05.03.2026 9:07:02\r\n"
-                        "12/12•9•3•0•0•\r\n05.03.2026 9:00:00/9:07:00, 7 мин•"_qs + result + u"•Оценка: 4•\r\n"_qs;
+    const QString log = kHeader + u"04•"_qs + name + u"•11 «Б»•Физика•"_qs + title
+                        + u"•\r\n"
+                          ">>Сохранение в файл: /r/a.rtf\r\n>>Дата и время сохранения: 05.03.2026 9:07:02\r\n"
+                          "12/12•9•3•0•0•\r\n05.03.2026 9:00:00/9:07:00, 7 мин•"_qs
+                        + result + u"•Оценка: 4•\r\n"_qs;
     Table t;
     TableForm &f = *t.form;
     QVERIFY(fixture::writeCp1251(t.log(), log));
@@ -350,9 +354,9 @@ void TestTableForm::severalDays()
 
 void TestTableForm::badLogsAmongSeveral_data()
 {
-    QTest::addColumn<QStringList>("days");      // the logs opened, in this order
-    QTest::addColumn<QStringList>("names");     // the rows read
-    QTest::addColumn<QStringList>("reported");  // the logs named in error boxes
+    QTest::addColumn<QStringList>("days"); // the logs opened, in this order
+    QTest::addColumn<QStringList>("names"); // the rows read
+    QTest::addColumn<QStringList>("reported"); // the logs named in error boxes
     // Day 1: A; day 2: B, then a broken record; day 3: no "[TABLE]"; day 4: C and D.
     QTest::newRow("bad one first") << QStringList{u"02"_qs, u"01"_qs} << QStringList{u"B"_qs, u"X"_qs, u"A"_qs}
                                    << QStringList{u"02"_qs};
@@ -390,8 +394,9 @@ void TestTableForm::badLogsAmongSeveral()
     const auto errors = t.services.dialogs.calls(ScriptedDialogs::Kind::Message);
     QCOMPARE(errors.size(), reported.size());
     for (int i = 0; i < reported.size(); ++i)
-        QCOMPARE(errors[i].text, u"Ошибка чтения Table.log\r\nИмя файла: "_qs
-                                     + QDir::toNativeSeparators(results + u"2026-03-"_qs + reported[i] + u"/Table.log"_qs));
+        QCOMPARE(errors[i].text,
+                 u"Ошибка чтения Table.log\r\nИмя файла: "_qs
+                     + QDir::toNativeSeparators(results + u"2026-03-"_qs + reported[i] + u"/Table.log"_qs));
     QCOMPARE(f.mode(), TableForm::Mode::View);
 }
 

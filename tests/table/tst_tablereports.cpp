@@ -5,16 +5,16 @@
 #include "Fixture.h"
 #include "PrintForm.h"
 #include "RtfReader.h"
-#include "TablOptForm.h"
 #include "TableForm.h"
+#include "TablOptForm.h"
 
+#include "RichTextBox.h"
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include "RichTextBox.h"
 #include <QTreeView>
 #include <QtTest>
 
@@ -206,7 +206,8 @@ void TestTableReports::optionsSaveSizes()
     t.services.dialogs.no();
     QTest::mouseClick(options.butSaveSize, Qt::LeftButton);
     QVERIFY(!QFile::exists(t.home.filePath(u"TabOpt.ini"_qs)));
-    QCOMPARE(t.services.dialogs.last()->text, u"Сохранить размеры и положение окна программы\rи ширину всех колонок?"_qs);
+    QCOMPARE(t.services.dialogs.last()->text,
+             u"Сохранить размеры и положение окна программы\rи ширину всех колонок?"_qs);
 
     t.services.dialogs.yes();
     QTest::mouseClick(options.butSaveSize, Qt::LeftButton);
@@ -227,8 +228,7 @@ void TestTableReports::captionsFit()
     QString log = kLog;
     for (int i = 0; i < 14; ++i)
         log += u"\r\n%1•Участник Номер %2•%3•Математика•Дроби и проценты•\r\n>>a\r\n>>b\r\n"
-               "15/20•%4•%5•1•0•\r\n05.03.2026 9:%2:00/9:%6:10, 12 мин 10 сек•%7%, %4/20•%8•\r\n"_qs
-                   .arg(i + 20)
+               "15/20•%4•%5•1•0•\r\n05.03.2026 9:%2:00/9:%6:10, 12 мин 10 сек•%7%, %4/20•%8•\r\n"_qs.arg(i + 20)
                    .arg(10 + i)
                    .arg(i % 3 ? u"10Б"_qs : u"<ручн>"_qs)
                    .arg(5 + i)
@@ -248,8 +248,8 @@ void TestTableReports::captionsFit()
     QVERIFY(t.form->buildReport(TableReport::Kind::Rtf));
     t.print()->show();
 
-    for (QWidget *window : {static_cast<QWidget *>(t.form.get()), static_cast<QWidget *>(&options),
-                            static_cast<QWidget *>(t.print())}) {
+    for (QWidget *window :
+         {static_cast<QWidget *>(t.form.get()), static_cast<QWidget *>(&options), static_cast<QWidget *>(t.print())}) {
         QVERIFY(QTest::qWaitForWindowExposed(window));
         for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
             if (b->isVisible() && !b->text().isEmpty())

@@ -1,8 +1,8 @@
 #pragma once
 // The answers of the crash driver's runs: what run r answers at position p, from a seed alone.
 
-#include <QtGlobal>
 #include <algorithm>
+#include <QtGlobal>
 
 // 0: the question is skipped; else the answer 1..count.
 inline int crashAnswer(quint64 seed, int run, int position, int count)

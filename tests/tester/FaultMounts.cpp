@@ -43,9 +43,9 @@ bool mounted(const QString &path)
 
 Tmpfs::Tmpfs(qint64 bytes)
 {
-    m_ok = runProgram(u"mount"_qs, {u"-t"_qs, u"tmpfs"_qs, u"-o"_qs, u"size="_qs + QString::number(bytes), u"tmpfs"_qs,
-                                    m_dir.path()},
-                      &m_why);
+    m_ok = runProgram(
+        u"mount"_qs, {u"-t"_qs, u"tmpfs"_qs, u"-o"_qs, u"size="_qs + QString::number(bytes), u"tmpfs"_qs, m_dir.path()},
+        &m_why);
     if (!m_ok)
         m_why = u"mounting is not allowed here (mount -t tmpfs: "_qs + m_why + u')';
 }
@@ -83,10 +83,7 @@ bool Tmpfs::fill(qint64 keep)
     return true;
 }
 
-bool Tmpfs::unfill()
-{
-    return QFile::remove(m_dir.filePath(u".filler"_qs));
-}
+bool Tmpfs::unfill() { return QFile::remove(m_dir.filePath(u".filler"_qs)); }
 
 // --- the share ---
 
@@ -110,8 +107,8 @@ SshShare::SshShare()
     QDir().mkpath(served());
     // A throwaway host key and user key, known only to this test.
     for (const QString &key : {u"host"_qs, u"user"_qs})
-        if (!runProgram(u"ssh-keygen"_qs, {u"-q"_qs, u"-t"_qs, u"ed25519"_qs, u"-N"_qs, QString(), u"-f"_qs,
-                                          m_dir.filePath(key)},
+        if (!runProgram(u"ssh-keygen"_qs,
+                        {u"-q"_qs, u"-t"_qs, u"ed25519"_qs, u"-N"_qs, QString(), u"-f"_qs, m_dir.filePath(key)},
                         &m_why)) {
             m_why = u"ssh-keygen failed: "_qs + m_why;
             return;
@@ -129,14 +126,14 @@ bool SshShare::startServer()
         m_port = 20000 + int(QRandomGenerator::global()->bounded(40000));
         QFile config(m_dir.filePath(u"sshd_config"_qs));
         config.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        config.write(QStringLiteral("ListenAddress 127.0.0.1\nPort %1\nHostKey %2\nAuthorizedKeysFile %3\n"
-                                    "PasswordAuthentication no\nKbdInteractiveAuthentication no\n"
-                                    "PubkeyAuthentication yes\nPermitRootLogin prohibit-password\nStrictModes no\n"
-                                    "UsePAM no\nPidFile %4\nSubsystem sftp internal-sftp\nMaxStartups 50\n")
-                         .arg(m_port)
-                         .arg(m_dir.filePath(u"host"_qs), m_dir.filePath(u"authorized_keys"_qs),
-                              m_dir.filePath(u"sshd.pid"_qs))
-                         .toLocal8Bit());
+        config.write(
+            QStringLiteral("ListenAddress 127.0.0.1\nPort %1\nHostKey %2\nAuthorizedKeysFile %3\n"
+                           "PasswordAuthentication no\nKbdInteractiveAuthentication no\n"
+                           "PubkeyAuthentication yes\nPermitRootLogin prohibit-password\nStrictModes no\n"
+                           "UsePAM no\nPidFile %4\nSubsystem sftp internal-sftp\nMaxStartups 50\n")
+                .arg(m_port)
+                .arg(m_dir.filePath(u"host"_qs), m_dir.filePath(u"authorized_keys"_qs), m_dir.filePath(u"sshd.pid"_qs))
+                .toLocal8Bit());
         config.close();
         m_server = std::make_unique<QProcess>();
         m_server->setProcessChannelMode(QProcess::MergedChannels);
@@ -222,10 +219,7 @@ void SshShare::drop(const QString &mountPoint)
     runProgram(u"fusermount3"_qs, {u"-u"_qs, u"-z"_qs, point});
 }
 
-bool SshShare::remount(const QString &mountPoint)
-{
-    return mountAt(QDir::cleanPath(mountPoint));
-}
+bool SshShare::remount(const QString &mountPoint) { return mountAt(QDir::cleanPath(mountPoint)); }
 
 // --- the Samba share ---
 
@@ -237,7 +231,8 @@ bool listening(int port)
     if (!tcp.open(QIODevice::ReadOnly))
         return false;
     // Local address 127.0.0.1 (0100007F) on the port, state 0A (listen).
-    const QByteArray mark = "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0') + " 00000000:0000 0A";
+    const QByteArray mark =
+        "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0') + " 00000000:0000 0A";
     return tcp.readAll().contains(mark);
 }
 
@@ -252,7 +247,8 @@ SmbShare::SmbShare()
     for (const char *program : {"smbd", "smbpasswd", "smbnetfs", "fusermount3"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(program), {u"/usr/sbin"_qs, u"/usr/bin"_qs, u"/sbin"_qs})
                 .isEmpty()) {
-            m_why = u"no "_qs + QString::fromLatin1(program) + u" here (scripts/setup.sh installs samba and smbnetfs)"_qs;
+            m_why =
+                u"no "_qs + QString::fromLatin1(program) + u" here (scripts/setup.sh installs samba and smbnetfs)"_qs;
             return;
         }
     if (::access("/dev/fuse", R_OK | W_OK) != 0) {

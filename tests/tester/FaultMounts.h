@@ -4,11 +4,11 @@
 // test) and mounted with sshfs, which can be dropped as a network does and mounted again.
 // Each says why it cannot be had (not allowed to mount, a program missing), for a clear skip.
 
-#include <QProcess>
-#include <QStringList>
-#include <QString>
-#include <QTemporaryDir>
 #include <memory>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <vector>
 
 // A Samba server on loopback with a private configuration (its own smb.conf, state folders

@@ -18,8 +18,8 @@
 #include "run/RunJournal.h"
 #include "Services.h"
 #include "StartForm.h"
-#include "TestForm.h"
 #include "TesterContext.h"
+#include "TestForm.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -50,7 +50,7 @@ protected:
         say(u"M "_qs + title + u": "_qs + QString(text).replace(u"\r\n"_qs, u" | "_qs));
     }
     Answer askQuestion(const QString &, const QString &, Buttons, Icon, Answer) override { return Answer::Yes; }
-    void showMessageWindow(const QString &, const QString &) override {}
+    void showMessageWindow(const QString &, const QString &) override { }
 };
 
 int tearPermille = 0;
@@ -90,7 +90,12 @@ int main(int argc, char **argv)
     ShellActions shell{ShellActions::Mode::Record};
     SystemClock clock;
     // One day folder for every start, whenever the driver runs.
-    TesterContext ctx{home, {}, {}, StartStamp::at(QDateTime(QDate(2026, 3, 5), QTime(9, 0, 0))), false, false,
+    TesterContext ctx{home,
+                      {},
+                      {},
+                      StartStamp::at(QDateTime(QDate(2026, 3, 5), QTime(9, 0, 0))),
+                      false,
+                      false,
                       Services{dialogs, sound, shell, clock}};
     StartForm form(ctx);
     form.startUp(0);

@@ -14,8 +14,8 @@
 #include "QtDialogs.h"
 #include "Services.h"
 #include "StartForm.h"
-#include "TestForm.h"
 #include "TesterContext.h"
+#include "TestForm.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,7 +49,7 @@ protected:
     {
         return g_boxes ? g_boxes->question(title, text, buttons, icon, def) : Answer::Yes;
     }
-    void showMessageWindow(const QString &, const QString &) override {}
+    void showMessageWindow(const QString &, const QString &) override { }
 };
 
 } // namespace

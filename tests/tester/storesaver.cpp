@@ -21,15 +21,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 int main(int argc, char **argv)
 {
@@ -61,8 +61,8 @@ int main(int argc, char **argv)
     if (plain) {
         const QByteArray path = QFile::encodeName(results + u"plain.txt"_qs);
         for (int i = 1; i <= count; ++i) {
-            const QByteArray line = QByteArray::number(compId) + '-' + QByteArray::number(i).rightJustified(6, '0') + ' '
-                + QByteArray(311, char('a' + compId)) + '\n';
+            const QByteArray line = QByteArray::number(compId) + '-' + QByteArray::number(i).rightJustified(6, '0')
+                                    + ' ' + QByteArray(311, char('a' + compId)) + '\n';
             const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
             if (fd < 0 || ::write(fd, line.constData(), size_t(line.size())) != line.size()) {
                 std::perror("plain append");
@@ -88,7 +88,7 @@ int main(int argc, char **argv)
         for (int i = 1; i <= count; ++i) {
             ResultsLog::Record record = sample(i);
             record.saveLines = u">>Сохранение в файл: raw "_qs + QString::number(compId) + u'-' + QString::number(i)
-                + u"\r\n>>Дата и время сохранения: 05.03.2026 9:05:00"_qs;
+                               + u"\r\n>>Дата и время сохранения: 05.03.2026 9:05:00"_qs;
             // Without the lock two writers meet at one end: the append's read-back finds it
             // out and cuts its record back. Counted, not fatal: this mode shows what the lock
             // is for.

@@ -1,19 +1,19 @@
 // Covers the background window during a run: pictures per question (wrapping to the first), the
 // timed change and its sound, its keys, and a run with pictures on but none in bg/.
-#include "BackgroundForm.h"
 #include "../ui/Screenshot.h"
+#include "BackgroundForm.h"
+#include "clock/Ticker.h"
 #include "Fixture.h"
 #include "Services.h"
 #include "StartForm.h"
-#include "TestForm.h"
 #include "TesterContext.h"
-#include "clock/Ticker.h"
+#include "TestForm.h"
 
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
-#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -49,7 +49,12 @@ struct Tester
     TesterContext ctx;
     StartForm form;
     explicit Tester(const QString &home)
-        : ctx{home, {}, {}, StartStamp::at(QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2))), false, false,
+        : ctx{home,
+              {},
+              {},
+              StartStamp::at(QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2))),
+              false,
+              false,
               services.services()}
         , form(ctx)
     {
@@ -61,7 +66,11 @@ struct Tester
         form.startRequest();
     }
     BackgroundForm &bg() { return *form.testForm()->background(); }
-    void answer() { QTest::keyClick(form.testForm(), Qt::Key_2); QTest::keyClick(form.testForm(), Qt::Key_F9); }
+    void answer()
+    {
+        QTest::keyClick(form.testForm(), Qt::Key_2);
+        QTest::keyClick(form.testForm(), Qt::Key_F9);
+    }
 };
 
 } // namespace
@@ -166,8 +175,8 @@ void TestBackgroundForm::timedChange()
 {
     QFETCH(bool, bgZv);
     QTemporaryDir dir;
-    const QString home = makeHome(dir, 2, u"BGMAIN=2\r\nBGSMEN=2\r\nBGTIME=5\r\nBGRAND=0\r\nBGZV="_qs
-                                              + QString::number(int(bgZv)) + u"\r\n"_qs);
+    const QString home = makeHome(
+        dir, 2, u"BGMAIN=2\r\nBGSMEN=2\r\nBGTIME=5\r\nBGRAND=0\r\nBGZV="_qs + QString::number(int(bgZv)) + u"\r\n"_qs);
     picture(home, 1);
     picture(home, 2);
     fixture::writeCp1251(home + u"bg/bg.wav"_qs, u"RIFF"_qs);

@@ -17,13 +17,13 @@
 // VERITOR_CRASH_KILLS (default 24) and VERITOR_CRASH_SEED (default 1) make it longer or
 // another; scripts/crash-test.sh runs the full count.
 #include "CrashAnswer.h"
-#include "Fixture.h"
-#include "RtfReader.h"
 #include "files/Cp1251.h"
 #include "files/IniFile.h"
+#include "Fixture.h"
 #include "results/ResultsLog.h"
 #include "results/ResultsStore.h"
 #include "results/SafeWrite.h"
+#include "RtfReader.h"
 #include "run/RunJournal.h"
 
 #include <QDirIterator>
@@ -44,7 +44,7 @@ namespace {
 
 constexpr int kQuestions = 6;
 constexpr int kPoints = 10; // each question's
-constexpr int kRight = 2;   // the right answer of every question
+constexpr int kRight = 2; // the right answer of every question
 
 QString joined(const QList<int> &numbers)
 {
@@ -54,10 +54,7 @@ QString joined(const QList<int> &numbers)
     return texts.join(u", "_qs);
 }
 
-int answerCount(int record)
-{
-    return 3 + record % 2;
-}
+int answerCount(int record) { return 3 + record % 2; }
 
 // Six radio questions with long texts, so that a save takes some milliseconds. With
 // `results`, the results go there (a folder shared by several computers).
@@ -73,8 +70,8 @@ void makeHome(const QString &home, int compId = 7, const QString &results = QStr
     for (int i = 0; i < 400; ++i)
         filler += u"Длинный текст вопроса для веса отчета, строка "_qs + QString::number(i) + u". "_qs;
     for (int n = 1; n <= kQuestions; ++n) {
-        ini += QString::asprintf("[%02d]\r\nSTS=+\r\nVPR=Вопрос %d\r\nFLG=R\r\nCNT=%d\r\nRES=NVNNNNNN\r\nBLS=%d\r\n", n, n,
-                                 answerCount(n), kPoints);
+        ini += QString::asprintf("[%02d]\r\nSTS=+\r\nVPR=Вопрос %d\r\nFLG=R\r\nCNT=%d\r\nRES=NVNNNNNN\r\nBLS=%d\r\n", n,
+                                 n, answerCount(n), kPoints);
         fixture::writeCp1251(home + u"Testes/Проверка/t1/"_qs + QString::asprintf("%02d_Vopr.rtf", n),
                              u"{\\rtf1\\ansi\\ansicpg1251 {\\b Вопрос "_qs + QString::number(n) + u"}\\par "_qs + filler
                                  + u"}"_qs);
@@ -88,8 +85,8 @@ struct ReportFacts
     bool whole = false;
     int run = 0;
     QMap<int, QPair<int, int>> answers; // position -> (record, answer; 0 skipped)
-    QStringList faults;                 // a question block or an answer printed twice
-    QList<int> resumedAfter;            // "Ответов до прерывания: N" of each resume line
+    QStringList faults; // a question block or an answer printed twice
+    QList<int> resumedAfter; // "Ответов до прерывания: N" of each resume line
     int asked = -1, of = -1, right = -1, wrong = -1, skipped = -1, unverified = -1, points = -1, max = -1;
     QString grade, time, saveLines;
 };
@@ -105,11 +102,11 @@ ReportFacts readReport(const QString &path)
     static const QRegularExpression resume(u"^<Тест был прерван и продолжен: .*Ответов до прерывания: (\\d+)>"_qs);
     static const QRegularExpression asked(u"^Получены ответы на (\\d+) вопросов из (\\d+)"_qs);
     static const QRegularExpression points(u"^Вы набрали (\\d+) баллов\\s+\\[max=(\\d+)\\]"_qs);
-    static const QList<QPair<QString, int ReportFacts::*>> counts{{u"Правильных ответов: "_qs, &ReportFacts::right},
-                                                                  {u"Неправильных ответов: "_qs, &ReportFacts::wrong},
-                                                                  {u"Из них пропущенных: "_qs, &ReportFacts::skipped},
-                                                                  {u"Непроверяемый ввод с клавиатуры: "_qs,
-                                                                   &ReportFacts::unverified}};
+    static const QList<QPair<QString, int ReportFacts::*>> counts{
+        {u"Правильных ответов: "_qs, &ReportFacts::right},
+        {u"Неправильных ответов: "_qs, &ReportFacts::wrong},
+        {u"Из них пропущенных: "_qs, &ReportFacts::skipped},
+        {u"Непроверяемый ввод с клавиатуры: "_qs, &ReportFacts::unverified}};
     QSet<int> positions, records;
     int position = 0, record = 0;
     const auto answer = [&](int a) {
@@ -198,8 +195,8 @@ struct RunLog
 // The results of one computer on the day: reports 1..counter, each whole, once, with the
 // seed's answers and totals, the resume line of every resume it went on from, and a record of
 // the same counts, percent, points and time. Returns the failures and the number of reports.
-QStringList checkResults(const ResultsStore::Location &where, int compId, quint64 seed,
-                         const QHash<int, RunLog> &runs, const QHash<QString, QStringList> &records, int *saved)
+QStringList checkResults(const ResultsStore::Location &where, int compId, quint64 seed, const QHash<int, RunLog> &runs,
+                         const QHash<QString, QStringList> &records, int *saved)
 {
     QStringList failures;
     const int n = ResultsStore::readDayCounter(where, compId);
@@ -226,7 +223,11 @@ QStringList checkResults(const ResultsStore::Location &where, int compId, quint6
             const auto [record, answer] = f.answers.value(p, {0, -2});
             const int wanted = crashAnswer(seed, f.run, p, answerCount(record));
             if (record < 1 || record > kQuestions || answer != wanted)
-                failures << at + u"position %1 record %2: answer %3, the seed gave %4"_qs.arg(p).arg(record).arg(answer).arg(wanted);
+                failures << at
+                                + u"position %1 record %2: answer %3, the seed gave %4"_qs.arg(p)
+                                      .arg(record)
+                                      .arg(answer)
+                                      .arg(wanted);
             right += wanted == kRight;
             skipped += wanted == 0;
         }
@@ -236,15 +237,16 @@ QStringList checkResults(const ResultsStore::Location &where, int compId, quint6
         const QList<int> got{f.asked, f.of, f.right, f.wrong, f.skipped, f.unverified, f.points, f.max};
         const QList<int> wanted{kQuestions, kQuestions, right, kQuestions - right, skipped, 0, points, max};
         if (got != wanted)
-            failures << at + u"totals (asked, of, right, wrong, skipped, unverified, points, max) "_qs
-                    + joined(got) + u", the seed's "_qs + joined(wanted);
+            failures << at + u"totals (asked, of, right, wrong, skipped, unverified, points, max) "_qs + joined(got)
+                            + u", the seed's "_qs + joined(wanted);
         // Resumes: the line of each one the run went on from, and of no other.
         const RunLog log = runs.value(f.run);
         const QSet<int> lines(f.resumedAfter.begin(), f.resumedAfter.end());
         if (!lines.contains(log.resumesAnswered) || !log.resumes.contains(lines))
-            failures << at + u"resume lines after %1 answers; resumed after %2, answering on after %3"_qs.arg(
-                           joined(f.resumedAfter), joined(log.resumes.values()),
-                           joined(log.resumesAnswered.values()));
+            failures << at
+                            + u"resume lines after %1 answers; resumed after %2, answering on after %3"_qs.arg(
+                                joined(f.resumedAfter), joined(log.resumes.values()),
+                                joined(log.resumesAnswered.values()));
         // Its record: the same run, counts, percent, points, grade and time. A run with a skip
         // leaves its grade to the teacher: the report marks it.
         QString grade = f.grade;
@@ -261,7 +263,7 @@ QStringList checkResults(const ResultsStore::Location &where, int compId, quint6
             u"%1•%2%, %3/%4•%5•"_qs.arg(f.time).arg(percent).arg(points).arg(max).arg(grade)};
         if (record != recordWanted)
             failures << at + u"record\n  "_qs + record.join(u"\n  "_qs) + u"\nwanted\n  "_qs
-                    + recordWanted.join(u"\n  "_qs);
+                            + recordWanted.join(u"\n  "_qs);
     }
     return failures;
 }
@@ -318,7 +320,8 @@ void TestCrash::checkAfterKill()
                 if (wanted > 0)
                     taken[wanted - 1] = true;
                 if (a.capture.skipped != (wanted == 0) || a.capture.taken != taken)
-                    m_failures << u"run %1: the journal's answer at %2 is not %3 alone (skipped %4)"_qs.arg(m_journalRun)
+                    m_failures << u"run %1: the journal's answer at %2 is not %3 alone (skipped %4)"_qs
+                                      .arg(m_journalRun)
                                       .arg(a.position)
                                       .arg(wanted)
                                       .arg(a.capture.skipped);
@@ -347,7 +350,8 @@ void TestCrash::checkAfterKill()
     // A rewrite killed between making its temporary file and the rename leaves ".NAME.tmpXXXX",
     // which the next rewrite of the name clears; any other temporary file is a fault.
     static const QRegularExpression rewrite(u"/\\.(result\\.ini|CompID_\\d\\d-Run\\.journal)\\.tmp[0-9a-z]+$"_qs);
-    for (QDirIterator i(m_home + u"Results"_qs, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); i.hasNext();) {
+    for (QDirIterator i(m_home + u"Results"_qs, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+         i.hasNext();) {
         const QString name = i.next();
         if (name.contains(u".tmp"_qs) && !rewrite.match(name).hasMatch())
             m_failures << u"temporary file left: "_qs + name;
@@ -358,8 +362,10 @@ void TestCrash::checkAfterKill()
 // on a home of its own with the next seed.
 void TestCrash::killedAtRandomMomentsLosesNothing()
 {
-    const int wanted = qEnvironmentVariableIsSet("VERITOR_CRASH_KILLS") ? qEnvironmentVariableIntValue("VERITOR_CRASH_KILLS") : 24;
-    const int firstSeed = qEnvironmentVariableIsSet("VERITOR_CRASH_SEED") ? qEnvironmentVariableIntValue("VERITOR_CRASH_SEED") : 1;
+    const int wanted =
+        qEnvironmentVariableIsSet("VERITOR_CRASH_KILLS") ? qEnvironmentVariableIntValue("VERITOR_CRASH_KILLS") : 24;
+    const int firstSeed =
+        qEnvironmentVariableIsSet("VERITOR_CRASH_SEED") ? qEnvironmentVariableIntValue("VERITOR_CRASH_SEED") : 1;
     constexpr int kKillsPerRound = 50;
     Tally total;
     QElapsedTimer clock;
@@ -406,11 +412,12 @@ void TestCrash::killRound(int wanted, Tally &total)
         int mode = -1;
         if (!last)
             mode = (tally.tears == 0 && tally.kills >= wanted / 2) || random.bounded(8) == 0 ? 3
-                : random.bounded(10) < 4                                                    ? 0
-                : random.bounded(10) < 7                                                    ? 1
-                                                                                            : 2;
+                   : random.bounded(10) < 4                                                  ? 0
+                   : random.bounded(10) < 7                                                  ? 1
+                                                                                             : 2;
         const int tearPermille = tally.tears == 0 ? 900 : 1 + random.bounded(999);
-        QStringList args{u"--home"_qs, m_home, u"--seed"_qs, QString::number(m_seed), u"--runs"_qs, QString::number(runs)};
+        QStringList args{u"--home"_qs,         m_home, u"--seed"_qs, QString::number(m_seed), u"--runs"_qs,
+                         QString::number(runs)};
         if (mode == 3)
             args << u"--tear-log"_qs << QString::number(tearPermille);
         QProcess driver;
@@ -462,7 +469,8 @@ void TestCrash::killRound(int wanted, Tally &total)
                 const int r = f[1].toInt(), k = f[2].toInt();
                 m_runs[r].resumes.insert(k);
                 if (r != m_journalRun || k != m_journalAnswered)
-                    m_failures << u"run %1 taken up after %2 answers; the journal held run %3 with %4"_qs.arg(r).arg(k)
+                    m_failures << u"run %1 taken up after %2 answers; the journal held run %3 with %4"_qs.arg(r)
+                                      .arg(k)
                                       .arg(m_journalRun)
                                       .arg(m_journalAnswered);
                 resumedAt = {r, k};
@@ -519,17 +527,19 @@ void TestCrash::killRound(int wanted, Tally &total)
             if (torn && logEndsWhole())
                 m_failures << u"a record torn in its bytes is not seen torn"_qs;
         } else {
-            QVERIFY2(driver.exitStatus() == QProcess::NormalExit && driver.exitCode() == 0,
-                     qPrintable(u"exit %1, mode %2, after %3 answers; "_qs.arg(driver.exitCode()).arg(mode).arg(answersSeen)
-                                + m_failures.join(u"; "_qs) + u' '
-                                + QString::fromUtf8(driver.readAllStandardError()).right(2000)));
+            QVERIFY2(
+                driver.exitStatus() == QProcess::NormalExit && driver.exitCode() == 0,
+                qPrintable(u"exit %1, mode %2, after %3 answers; "_qs.arg(driver.exitCode()).arg(mode).arg(answersSeen)
+                           + m_failures.join(u"; "_qs) + u' '
+                           + QString::fromUtf8(driver.readAllStandardError()).right(2000)));
         }
         // The save after a torn record cuts it back before it appends its own.
         if (torn)
             tornPending = true;
         else if (tornPending && savesDone > 0) {
             QHash<QString, QStringList> records;
-            if (const QString error = readLog(fixture::readAll(m_results + u"Table.log"_qs), &records); !error.isEmpty())
+            if (const QString error = readLog(fixture::readAll(m_results + u"Table.log"_qs), &records);
+                !error.isEmpty())
                 m_failures << u"a torn record is not cut back by the next save: "_qs + error;
             tornPending = false;
         }
@@ -538,7 +548,9 @@ void TestCrash::killRound(int wanted, Tally &total)
         if (tally.kills >= wanted) {
             // Finish the run on hand and stop.
             last = true;
-            runs = ResultsStore::readDayCounter({m_home + u"Results/"_qs, u"2026-03-05"_qs, u"Проверка"_qs, u"t1"_qs}, 7) + 1;
+            runs =
+                ResultsStore::readDayCounter({m_home + u"Results/"_qs, u"2026-03-05"_qs, u"Проверка"_qs, u"t1"_qs}, 7)
+                + 1;
         }
         if (!logEndsWhole())
             ++tally.tornLogs;
@@ -546,7 +558,8 @@ void TestCrash::killRound(int wanted, Tally &total)
             break;
     }
     QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.mid(0, 20).join(u'\n')));
-    QVERIFY2(tally.tears > 0 && tally.tornLogs >= tally.tears, qPrintable(u"tears %1, torn logs seen %2"_qs.arg(tally.tears).arg(tally.tornLogs)));
+    QVERIFY2(tally.tears > 0 && tally.tornLogs >= tally.tears,
+             qPrintable(u"tears %1, torn logs seen %2"_qs.arg(tally.tears).arg(tally.tornLogs)));
 
     checkEnd(m_home + u"Results/"_qs, {{7, m_seed}}, {m_home});
     if (QTest::currentTestFailed())
@@ -573,7 +586,8 @@ void TestCrash::killRound(int wanted, Tally &total)
 // The end of the day in a results folder: every computer's reports and records right (the
 // runs of m_runs are those of the first), the log nothing but whole records, one per
 // report, no journal, temporary file or lock left.
-void TestCrash::checkEnd(const QString &resultsDir, const QList<QPair<int, quint64>> &computers, const QStringList &homes)
+void TestCrash::checkEnd(const QString &resultsDir, const QList<QPair<int, quint64>> &computers,
+                         const QStringList &homes)
 {
     const ResultsStore::Location where{resultsDir, u"2026-03-05"_qs, u"Проверка"_qs, u"t1"_qs};
     const QByteArray log = fixture::readAll(where.logPath());
@@ -597,7 +611,8 @@ void TestCrash::checkEnd(const QString &resultsDir, const QList<QPair<int, quint
     QVERIFY2(!error, qPrintable(error.detail()));
     QCOMPARE(rows.rowCount(), reports);
     for (const QString &home : homes) {
-        const QStringList journals = QDir(home + u"Results"_qs).entryList({u"*Run.journal*"_qs}, QDir::Files | QDir::Hidden);
+        const QStringList journals =
+            QDir(home + u"Results"_qs).entryList({u"*Run.journal*"_qs}, QDir::Files | QDir::Hidden);
         QVERIFY2(journals.isEmpty(), qPrintable(journals.join(u", "_qs)));
     }
     // A kill between a rewrite's temporary file getting its name and the rename leaves that
@@ -655,9 +670,10 @@ void TestCrash::sharedRound(int tearPermille, int savesBeforeTear)
         makeHome(c.home, c.compId, shared);
         c.driver = std::make_unique<QProcess>();
         c.driver->setStandardInputFile(QProcess::nullDevice());
-        c.driver->start(QStringLiteral(CRASHDRIVER), QStringList{u"--home"_qs, c.home, u"--seed"_qs, QString::number(c.seed),
-                                                                 u"--runs"_qs, QString::number(c.runs)}
-                                                         + more);
+        c.driver->start(QStringLiteral(CRASHDRIVER),
+                        QStringList{u"--home"_qs, c.home, u"--seed"_qs, QString::number(c.seed), u"--runs"_qs,
+                                    QString::number(c.runs)}
+                            + more);
         return c.driver->waitForStarted();
     };
     const auto read = [&](Computer &c) {

@@ -4,8 +4,8 @@
 #include "Fixture.h"
 #include "Services.h"
 #include "StartForm.h"
-#include "TestForm.h"
 #include "TesterContext.h"
+#include "TestForm.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -25,7 +25,7 @@ private slots:
 void TestExamMode::windowsAndReport_data()
 {
     QTest::addColumn<QString>("mainSection"); // VeriOpt.ini's MAIN
-    QTest::addColumn<bool>("forced");         // --exam
+    QTest::addColumn<bool>("forced"); // --exam
     QTest::addColumn<bool>("exam");
 
     QTest::newRow("off") << u"SWSIZE=0\r\n"_qs << false << false;
@@ -47,8 +47,8 @@ void TestExamMode::windowsAndReport()
                          "[01]\r\nSTS=+\r\nVPR=Вопрос номер\r\nCNT=2\r\nFLG=R\r\nRES=VNNNNNNN\r\nBLS=1\r\n"_qs);
 
     ScriptedServices services;
-    TesterContext ctx{home, {}, {}, StartStamp::at(QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2))), false, false,
-                      services.services()};
+    TesterContext ctx{
+        home, {}, {}, StartStamp::at(QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2))), false, false, services.services()};
     ctx.examForced = forced;
     StartForm form(ctx);
     form.startUp(0);

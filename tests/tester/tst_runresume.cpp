@@ -3,16 +3,16 @@
 // a declined journal is set aside and never offered again; the administrator password guards
 // it; a result that ended unsaved, or whose save was cut short, is saved at the next start
 // without a second report or record; a failed save keeps the result and saves once fixed.
-#include "Fixture.h"
-#include "RtfReader.h"
-#include "Services.h"
-#include "StartForm.h"
-#include "TestForm.h"
-#include "TesterContext.h"
 #include "files/IniFile.h"
+#include "Fixture.h"
 #include "results/ResultsLog.h"
+#include "RtfReader.h"
 #include "run/RunJournal.h"
+#include "Services.h"
 #include "settings/AdminPassword.h"
+#include "StartForm.h"
+#include "TesterContext.h"
+#include "TestForm.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -41,16 +41,13 @@ struct Home
         QString ini = u"[AAA]\r\nDESC=Проверка\r\nTYPE="_qs + QString::number(type) + u"\r\nBALLS=1\r\nRAZB=1\r\n"_qs;
         for (int n = 1; n <= 4; ++n) {
             ini += QString::asprintf("[%02d]\r\n", n)
-                + u"STS=+\r\nVPR=Вопрос номер\r\nCNT=3\r\nFLG=R\r\nRES=NVNNNNNN\r\nBLS=10\r\nOTV1=неверно\r\n"_qs;
+                   + u"STS=+\r\nVPR=Вопрос номер\r\nCNT=3\r\nFLG=R\r\nRES=NVNNNNNN\r\nBLS=10\r\nOTV1=неверно\r\n"_qs;
             fixture::writeCp1251(dir.filePath(u"Testes/Физика/t1/"_qs + QString::asprintf("%02d_Vopr.rtf", n)),
                                  QString::asprintf("{\\rtf1\\ansi {\\b Question %d} text}", n));
         }
         fixture::writeCp1251(dir.filePath(u"Testes/Физика/t1/test.ini"_qs), ini);
     }
-    QStringList reports() const
-    {
-        return QDir(results()).entryList({u"*.rtf"_qs}, QDir::Files, QDir::Name);
-    }
+    QStringList reports() const { return QDir(results()).entryList({u"*.rtf"_qs}, QDir::Files, QDir::Name); }
 };
 
 struct Tester
@@ -60,7 +57,12 @@ struct Tester
     StartForm form;
 
     explicit Tester(const QString &home)
-        : ctx{home, {}, {}, StartStamp::at(QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2))), false, false,
+        : ctx{home,
+              {},
+              {},
+              StartStamp::at(QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2))),
+              false,
+              false,
               services.services()}
         , form(ctx)
     {
@@ -97,9 +99,7 @@ QString reportText(const QString &path)
     // The resume line comes as a paragraph of its own after an empty one.
     QStringList lines = doc.toPlainText().remove(QRegularExpression(u"\n<Тест был прерван[^\n]*\n"_qs)).split(u'\n');
     // What differs between two runs of one test: their numbers, save lines and the resume line.
-    lines.removeIf([](const QString &l) {
-        return l.startsWith(u"Номер теста за день"_qs) || l.startsWith(u">>"_qs);
-    });
+    lines.removeIf([](const QString &l) { return l.startsWith(u"Номер теста за день"_qs) || l.startsWith(u">>"_qs); });
     return lines.join(u'\n');
 }
 
@@ -169,7 +169,8 @@ void TestRunResume::resumedRunReportsAsTheUninterruptedOne()
     QCOMPARE(a.size(), b.size());
     QTextDocument doc;
     RtfReader().read(fixture::readAll(home.results() + u"CompID_07-Num_02.rtf"_qs), &doc);
-    QVERIFY(doc.toPlainText().contains(u"<Тест был прерван и продолжен: 05.03.2026 9:07:12. Ответов до прерывания: 2>"_qs));
+    QVERIFY(
+        doc.toPlainText().contains(u"<Тест был прерван и продолжен: 05.03.2026 9:07:12. Ответов до прерывания: 2>"_qs));
     QCOMPARE(logRecords(home), 2);
     QVERIFY(!QFileInfo::exists(home.journal()));
 }
@@ -243,7 +244,8 @@ void TestRunResume::endedUnsavedResultIsSavedAtTheNextStart()
     Tester later(home.path());
     later.dialogs().yes();
     later.form.offerJournal();
-    QVERIFY2(later.dialogs().calls().value(0).text.contains(u"закончен, но результаты не сохранены. Сохранить их сейчас?"_qs),
+    QVERIFY2(later.dialogs().calls().value(0).text.contains(
+                 u"закончен, но результаты не сохранены. Сохранить их сейчас?"_qs),
              qPrintable(later.dialogs().calls().value(0).text));
     QVERIFY(!later.form.testForm()->isVisible());
     QVERIFY(later.form.resultText().contains(u"ТЕСТ ЗАВЕРШЕН"_qs));

@@ -10,14 +10,14 @@
 // sets the number of saves of the two homes.
 #include "FaultMounts.h"
 #include "Fixture.h"
-#include "Services.h"
-#include "StartForm.h"
-#include "TestForm.h"
-#include "TesterContext.h"
 #include "results/ResultsLog.h"
 #include "results/ResultsStore.h"
 #include "results/SafeWrite.h"
 #include "results/SaveFault.h"
+#include "Services.h"
+#include "StartForm.h"
+#include "TesterContext.h"
+#include "TestForm.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -27,7 +27,11 @@
 
 namespace {
 
-enum class Fault { Full, ReadOnly, Dropped };
+enum class Fault {
+    Full,
+    ReadOnly,
+    Dropped
+};
 
 // A results folder on a file system that can be made to fail, and the way back.
 struct Place
@@ -35,7 +39,7 @@ struct Place
     std::unique_ptr<Tmpfs> tmpfs;
     std::unique_ptr<SshShare> share;
     QString root; // where the results folder goes
-    QString why;  // why the place cannot be had
+    QString why; // why the place cannot be had
 
     explicit Place(Fault fault)
     {
@@ -106,10 +110,7 @@ bool logWhole(const QString &path)
     return SafeWrite::wholeLogEnd(log.right(65536), log.size()) == log.size();
 }
 
-const char *faultName(Fault f)
-{
-    return f == Fault::Full ? "full" : f == Fault::ReadOnly ? "read-only" : "dropped";
-}
+const char *faultName(Fault f) { return f == Fault::Full ? "full" : f == Fault::ReadOnly ? "read-only" : "dropped"; }
 
 } // namespace
 
@@ -227,15 +228,16 @@ void TestSaveFaults::testerShowsTheFaultAndSavesOnceMended()
     const QString home = homeDir.path() + u'/';
     const QString results = place.root + u"Results"_qs;
     fixture::writeCp1251(home + u"CompID.ini"_qs, u"[ID]\r\nCOMPID=7\r\n"_qs);
-    fixture::writeCp1251(home + u"VeriOpt.ini"_qs, u"[MAIN]\r\nSWSIZE=0\r\n[PATH]\r\nSELECTDIRRESULT=1\r\nSTRDIRRESULT="_qs
-                                                       + results + u"\r\n"_qs);
+    fixture::writeCp1251(home + u"VeriOpt.ini"_qs,
+                         u"[MAIN]\r\nSWSIZE=0\r\n[PATH]\r\nSELECTDIRRESULT=1\r\nSTRDIRRESULT="_qs + results
+                             + u"\r\n"_qs);
     fixture::writeCp1251(home + u"Testes/Физика/t1/test.ini"_qs,
                          u"[AAA]\r\nDESC=Проверка\r\nTYPE=1\r\nBALLS=1\r\n[01]\r\nSTS=+\r\nVPR=Вопрос\r\nCNT=3\r\n"
                          "FLG=R\r\nRES=NVNNNNNN\r\nBLS=10\r\n"_qs);
 
     ScriptedServices services;
-    TesterContext ctx{home, {}, {}, StartStamp::at(QDateTime(QDate(2026, 3, 5), QTime(9, 0, 0))), false, false,
-                      services.services()};
+    TesterContext ctx{
+        home, {}, {}, StartStamp::at(QDateTime(QDate(2026, 3, 5), QTime(9, 0, 0))), false, false, services.services()};
     StartForm form(ctx);
     form.startUp(0);
     form.comDir->setCurrentIndex(0);
@@ -276,8 +278,8 @@ void TestSaveFaults::testerShowsTheFaultAndSavesOnceMended()
 
 void TestSaveFaults::twoHomesSaveThroughTwoMountsOfOneShare()
 {
-    const int saves = qEnvironmentVariableIsSet("VERITOR_SHARED_SAVES") ? qEnvironmentVariableIntValue("VERITOR_SHARED_SAVES")
-                                                                        : 100;
+    const int saves =
+        qEnvironmentVariableIsSet("VERITOR_SHARED_SAVES") ? qEnvironmentVariableIntValue("VERITOR_SHARED_SAVES") : 100;
     SshShare share;
     if (!share.ok())
         QSKIP(qPrintable(share.why()));
@@ -321,7 +323,8 @@ void TestSaveFaults::twoHomesSaveThroughTwoMountsOfOneShare()
         QCOMPARE(ResultsStore::readDayCounter(where, h), saves / 2);
         for (int n = 1; n <= saves / 2; ++n)
             QVERIFY(ResultsStore::logHasReport(where.logPath(), (h == 1 ? one : two)
-                                                   + u"Results/2026-03-05/Физика/t1/"_qs + ResultsStore::reportFileName(h, n)));
+                                                                    + u"Results/2026-03-05/Физика/t1/"_qs
+                                                                    + ResultsStore::reportFileName(h, n)));
     }
 
     // What the share does to a plain append from two mounts: counted, not required.

@@ -1,18 +1,18 @@
 // Covers the settings window: each save with its refusals and what it writes, the folder
 // choice, CompID, the administrator password, the local/import switch that closes the program,
 // F2 and the export mode at start, and a classroom sharing one ShareOpt folder.
-#include "settings/AdminPassword.h"
-#include "Fixture.h"
 #include "files/IniFile.h"
+#include "Fixture.h"
 #include "Services.h"
+#include "settings/AdminPassword.h"
 #include "SettingsForm.h"
 #include "StartForm.h"
 #include "TesterContext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -44,7 +44,12 @@ struct Workstation
     Workstation(const QString &dir, const QString &compIni, const QString &optIni = u"[MAIN]\r\nSWSIZE=0\r\n"_qs,
                 const std::optional<QString> &exportEntry = std::nullopt)
         : home(prepare(dir, compIni, optIni))
-        , ctx{home, {}, {}, StartStamp::at(QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2))), false, false,
+        , ctx{home,
+              {},
+              {},
+              StartStamp::at(QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2))),
+              false,
+              false,
               services.services()}
         , form(ctx)
     {
@@ -142,12 +147,13 @@ void TestSettingsForm::saveMainRefusals_data()
     QTest::addColumn<QString>("compIni");
     QTest::addColumn<QList<int>>("ots");
     QTest::addColumn<QString>("expected"); // the last message shown
-    QTest::addColumn<QString>("title");    // its caption, in Russian as the rest of the screen
+    QTest::addColumn<QString>("title"); // its caption, in Russian as the rest of the screen
 
     const QString local = u"[ID]\r\nCOMPID=3\r\n"_qs;
-    QTest::newRow("own percentages 10 20 20 40") << local << QList<int>{10, 20, 20, 40}
-                                                 << u"Ошибка! Не выставлены проценты оценки.\rПроверьте, что они увеличиваются от оценки [1] к оценке [4]"_qs
-                                                 << u"Veritor"_qs;
+    QTest::newRow("own percentages 10 20 20 40")
+        << local << QList<int>{10, 20, 20, 40}
+        << u"Ошибка! Не выставлены проценты оценки.\rПроверьте, что они увеличиваются от оценки [1] к оценке [4]"_qs
+        << u"Veritor"_qs;
     QTest::newRow("import mode without export mode")
         << u"[ID]\r\nCOMPID=3\r\nBIMP=1\r\nSTRIMP=/nowhere/ShareOpt/\r\n"_qs << QList<int>{19, 39, 59, 79}
         << u"Включен импорт настроек.\rСохранение в локальные настройки запрещено."_qs << u"Предупреждение"_qs;
@@ -270,8 +276,8 @@ void TestSettingsForm::exportOfLocalFoldersAsksFirst()
     // In export mode a local folder is written into the shared file only after the extra question.
     QTemporaryDir dir;
     const QString share = dirOf(dir, u"srv/ShareOpt"_qs);
-    Workstation w(dirOf(dir, u"pc"_qs), u"[ID]\r\nCOMPID=3\r\nOWNEXP=2\r\nBIMP=1\r\nSTRIMP="_qs + share + u"\r\n"_qs, {},
-                  QString());
+    Workstation w(dirOf(dir, u"pc"_qs), u"[ID]\r\nCOMPID=3\r\nOWNEXP=2\r\nBIMP=1\r\nSTRIMP="_qs + share + u"\r\n"_qs,
+                  {}, QString());
     QVERIFY(w.ctx.exportMode); // no password set: the empty entry matches
     w.dialogs().clear();
     w.dialogs().no();
@@ -456,7 +462,8 @@ void TestSettingsForm::exportModeAtFirstActivation()
     QTemporaryDir dir;
     const QString share = dirOf(dir, shareOpt ? u"srv/ShareOpt"_qs : u"srv/Shared"_qs);
     const QString home = dirOf(dir, u"pc"_qs);
-    fixture::writeCp1251(home + u"CompID.ini"_qs, u"[ID]\r\nPARHASH="_qs + AdminPassword::hash(u"Ключ"_qs) + u"\r\n"_qs);
+    fixture::writeCp1251(home + u"CompID.ini"_qs,
+                         u"[ID]\r\nPARHASH="_qs + AdminPassword::hash(u"Ключ"_qs) + u"\r\n"_qs);
     ScriptedServices services;
     if (entry.isEmpty())
         services.dialogs.cancel();
@@ -466,8 +473,8 @@ void TestSettingsForm::exportModeAtFirstActivation()
     IniFile::write(home + u"CompID.ini"_qs, u"ID", u"OWNEXP", QString::number(ownExp));
     IniFile::write(home + u"CompID.ini"_qs, u"ID", u"BIMP", u"1"_qs);
     IniFile::write(home + u"CompID.ini"_qs, u"ID", u"STRIMP", share);
-    TesterContext ctx{home, {}, {}, StartStamp::at(QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2))), false, false,
-                      services.services()};
+    TesterContext ctx{
+        home, {}, {}, StartStamp::at(QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2))), false, false, services.services()};
     StartForm form(ctx);
     form.setShiftAtStart(shift);
     form.startUp(0);

@@ -26,7 +26,8 @@ constexpr int kAccounts[] = {61001, 61002};
 // group by its number (no group is added to this machine).
 QString classroomCommands(const QString &root, const QString &demoHome)
 {
-    const QString readme = QString::fromUtf8(fixture::readAll(qEnvironmentVariable("VERITOR_SOURCE_DIR") + u"/README.md"_qs));
+    const QString readme =
+        QString::fromUtf8(fixture::readAll(qEnvironmentVariable("VERITOR_SOURCE_DIR") + u"/README.md"_qs));
     const qsizetype section = readme.indexOf(u"## One home for a classroom"_qs);
     const qsizetype begin = readme.indexOf(u"```sh\n"_qs, section);
     const qsizetype end = readme.indexOf(u"```"_qs, begin + 6);
@@ -95,13 +96,14 @@ void TestSharedHome::twoAccountsOfTheGroupSaveInTurn()
     for (const int uid : kAccounts) {
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(u"setpriv"_qs, {u"--reuid="_qs + QString::number(uid), u"--regid="_qs + QString::number(uid),
-                                u"--groups="_qs + QString::number(kGroup), u"--inh-caps=-all"_qs, u"/bin/sh"_qs,
-                                u"-c"_qs, u"umask 022; exec \"$0\" \"$@\""_qs, QStringLiteral(STORESAVER), results,
-                                u"7"_qs, QString::number(saved + 2), u"0"_qs, u"--journal"_qs, results,
-                                u"--keep-journal"_qs});
+        p.start(u"setpriv"_qs,
+                {u"--reuid="_qs + QString::number(uid), u"--regid="_qs + QString::number(uid),
+                 u"--groups="_qs + QString::number(kGroup), u"--inh-caps=-all"_qs, u"/bin/sh"_qs, u"-c"_qs,
+                 u"umask 022; exec \"$0\" \"$@\""_qs, QStringLiteral(STORESAVER), results, u"7"_qs,
+                 QString::number(saved + 2), u"0"_qs, u"--journal"_qs, results, u"--keep-journal"_qs});
         QVERIFY(p.waitForFinished(60000));
-        QVERIFY2(p.exitCode() == 0, qPrintable(u"uid "_qs + QString::number(uid) + u": "_qs + QString::fromUtf8(p.readAll())));
+        QVERIFY2(p.exitCode() == 0,
+                 qPrintable(u"uid "_qs + QString::number(uid) + u": "_qs + QString::fromUtf8(p.readAll())));
         saved += 2;
     }
 
@@ -111,8 +113,8 @@ void TestSharedHome::twoAccountsOfTheGroupSaveInTurn()
     QVERIFY(!log.loadFile(where.logPath()));
     QCOMPARE(log.rowCount(), saved);
     // Everything made by the programs, folders and files, is the group's to write.
-    QStringList made{where.dayDir(), where.categoryDir(), where.testResultDir(), where.logPath(), where.counterPath(),
-                     RunJournal::filePath(results, 7)};
+    QStringList made{where.dayDir(),  where.categoryDir(), where.testResultDir(),
+                     where.logPath(), where.counterPath(), RunJournal::filePath(results, 7)};
     for (int n = 1; n <= saved; ++n)
         made << where.testResultDir() + ResultsStore::reportFileName(7, n);
     for (const QString &path : made) {

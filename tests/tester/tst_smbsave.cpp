@@ -9,8 +9,8 @@
 // VERITOR_SMB_SAVES (default 30) saves per computer and VERITOR_SMB_KILLS (default 2) kills;
 // scripts/share-test.sh runs 500 saves per computer.
 #include "FaultMounts.h"
-#include "Fixture.h"
 #include "files/Cp1251.h"
+#include "Fixture.h"
 #include "results/ResultsLog.h"
 #include "results/ResultsStore.h"
 #include "results/SafeWrite.h"
@@ -30,7 +30,8 @@ int envOr(const char *name, int fallback)
     return qEnvironmentVariableIsSet(name) ? qEnvironmentVariableIntValue(name) : fallback;
 }
 
-std::unique_ptr<QProcess> startSaver(const QString &results, int compId, int count, qint64 start, const QString &journal)
+std::unique_ptr<QProcess> startSaver(const QString &results, int compId, int count, qint64 start,
+                                     const QString &journal)
 {
     auto p = std::make_unique<QProcess>();
     p->setProcessChannelMode(QProcess::SeparateChannels);
@@ -93,7 +94,8 @@ void TestSmbSave::twoComputersSaveOnOneSambaShare()
     said1 = first->readAllStandardOutput();
     said2 = second->readAllStandardOutput();
     for (QProcess *p : {first.get(), second.get()})
-        QVERIFY2(p->exitCode() == 0, qPrintable(QString::fromUtf8(p->readAllStandardError()).replace(u"\r\n"_qs, u" | "_qs)));
+        QVERIFY2(p->exitCode() == 0,
+                 qPrintable(QString::fromUtf8(p->readAllStandardError()).replace(u"\r\n"_qs, u" | "_qs)));
 
     // What the server holds.
     const ResultsStore::Location where{share.served() + u"Results/"_qs, u"2026-03-05"_qs, u"Физика"_qs, u"t1"_qs};
@@ -115,8 +117,9 @@ void TestSmbSave::twoComputersSaveOnOneSambaShare()
             const QString name = ResultsStore::reportFileName(h, n);
             const QByteArray report = fixture::readAll(where.testResultDir() + name);
             QVERIFY2(report.startsWith("{\\rtf1") && report.endsWith('}'), qPrintable(name));
-            const QByteArray logged = "\r\n" + cp1251::encode(u">>Сохранение в файл: "_qs + mount
-                                                              + u"Results/2026-03-05/Физика/t1/"_qs + name)
+            const QByteArray logged =
+                "\r\n"
+                + cp1251::encode(u">>Сохранение в файл: "_qs + mount + u"Results/2026-03-05/Физика/t1/"_qs + name)
                 + "\r\n";
             QVERIFY2(log.count(logged) == 1, qPrintable(name + u" logged "_qs + QString::number(log.count(logged))));
         }
@@ -132,7 +135,8 @@ void TestSmbSave::twoComputersSaveOnOneSambaShare()
     QVERIFY2(left.isEmpty(), qPrintable(left.join(u", "_qs)));
     // Both computers' journals are gone: every save they began was completed.
     for (const QString &journal : {journal1, journal2})
-        QVERIFY2(QDir(journal).entryList(QDir::Files).isEmpty(), qPrintable(QDir(journal).entryList(QDir::Files).join(u", "_qs)));
+        QVERIFY2(QDir(journal).entryList(QDir::Files).isEmpty(),
+                 qPrintable(QDir(journal).entryList(QDir::Files).join(u", "_qs)));
     const QRegularExpression median(u"median ([0-9.]+) ms"_qs);
     qInfo("two computers through two smbnetfs mounts of one Samba share: %d saves each, the second killed at reports "
           "%s; median time per save %s and %s ms (the second's last start)",

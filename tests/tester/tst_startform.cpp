@@ -1,33 +1,33 @@
 // Covers the start window around a test run: the start checks and their messages, a whole run
 // answered by keys, and what a teacher relies on afterwards: the end message, the report on
 // screen and on disk, the Table.log record and the day counter, for each group of save types.
+#include "../ui/Screenshot.h"
 #include "files/Cp1251.h"
-#include "Fixture.h"
 #include "files/IniFile.h"
+#include "Fixture.h"
 #include "HintTimes.h"
 #include "PictureBox.h"
 #include "Resources.h"
-#include "SettingsForm.h"
-#include "settings/SettingsRules.h"
-#include "../ui/Screenshot.h"
 #include "results/ResultsLog.h"
 #include "RtfReader.h"
 #include "Services.h"
+#include "settings/SettingsRules.h"
+#include "SettingsForm.h"
 #include "SplashForm.h"
 #include "StartForm.h"
-#include "TestForm.h"
 #include "TesterContext.h"
+#include "TestForm.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QLabel>
-#include <QRadioButton>
-#include <QTimer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -58,7 +58,12 @@ struct Tester
     StartForm form;
 
     explicit Tester(const QString &home)
-        : ctx{home, {}, {}, StartStamp::at(QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2))), false, false,
+        : ctx{home,
+              {},
+              {},
+              StartStamp::at(QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2))),
+              false,
+              false,
               services.services()}
         , form(ctx)
     {
@@ -177,7 +182,8 @@ void TestStartForm::autoSaveWritesReportLogAndCounter()
     QVERIFY(t.form.resultText().contains(u">>Сохранение в файл: "_qs));
     QVERIFY(!t.form.butSave->isVisible());
     // The name line of the header and of the final block names the group too.
-    QCOMPARE(t.form.resultText().count(u"Фамилия и имя:  Иванов Иван, 9а\n"_qs), 2);    screenshot::save(&t.form, u"start-result-saved-at-once"_qs);
+    QCOMPARE(t.form.resultText().count(u"Фамилия и имя:  Иванов Иван, 9а\n"_qs), 2);
+    screenshot::save(&t.form, u"start-result-saved-at-once"_qs);
 }
 
 void TestStartForm::manualSaveWaitsForTheButton()
@@ -212,7 +218,8 @@ void TestStartForm::hiddenTypesShowOnlyTheSummary()
     QVERIFY(shown.contains(u"Правильных ответов: 2"_qs));
     QVERIFY(!shown.contains(u"Вы набрали"_qs));
     // The saved report keeps everything.
-    const QByteArray saved = fixture::readAll(home.dir.filePath(u"Results/2026-03-05/Физика/t1/CompID_07-Num_01.rtf"_qs));
+    const QByteArray saved =
+        fixture::readAll(home.dir.filePath(u"Results/2026-03-05/Физика/t1/CompID_07-Num_01.rtf"_qs));
     QTextDocument doc;
     RtfReader().read(saved, &doc);
     QVERIFY(doc.toPlainText().contains(u"Вы набрали 20 баллов"_qs));
@@ -272,22 +279,27 @@ void TestStartForm::testNamedAtStart()
     QCOMPARE(t.form.chooseTest(given), found);
     QCOMPARE(t.form.comb->currentIndex(), found ? 0 : -1);
     if (!found)
-        QCOMPARE(t.services.dialogs.last()->text, u"Тест не найден: "_qs + given + u"\r\nВыберите категорию и тест из списка."_qs);
+        QCOMPARE(t.services.dialogs.last()->text,
+                 u"Тест не найден: "_qs + given + u"\r\nВыберите категорию и тест из списка."_qs);
 }
 
 void TestStartForm::pictureOfTheChosenTest_data()
 {
-    QTest::addColumn<QString>("img");       // the test's IMG
-    QTest::addColumn<QString>("ownImage");  // the test folder's picture file, if any
-    QTest::addColumn<QString>("expected");  // builtin, standard (program folder) or own
+    QTest::addColumn<QString>("img"); // the test's IMG
+    QTest::addColumn<QString>("ownImage"); // the test folder's picture file, if any
+    QTest::addColumn<QString>("expected"); // builtin, standard (program folder) or own
 
     // The own splash is on and the program folder has its Image.jpg throughout.
     QTest::newRow("IMG -1 is built-in") << "-1" << QString() << "builtin";
     QTest::newRow("IMG 7 is built-in") << "7" << QString() << "builtin";
     QTest::newRow("IMG 3 becomes 0") << "3" << QString() << "builtin";
     QTest::newRow("IMG 1 standard") << "1" << QString() << "standard";
-    QTest::newRow("IMG 2 own") << "2" << "Image.jpg" << "own";
-    QTest::newRow("IMG 2 own in capitals") << "2" << "IMAGE.JPG" << "own";
+    QTest::newRow("IMG 2 own") << "2"
+                               << "Image.jpg"
+                               << "own";
+    QTest::newRow("IMG 2 own in capitals") << "2"
+                                           << "IMAGE.JPG"
+                                           << "own";
     QTest::newRow("IMG 2 without a picture") << "2" << QString() << "builtin";
 }
 
@@ -309,8 +321,9 @@ void TestStartForm::pictureOfTheChosenTest()
     QCOMPARE(t.form.Image1->picture().size(), QSize(16, 8)); // nothing chosen: the standard one
     t.chooseFirstTest();
     const QSize size = t.form.Image1->picture().size();
-    const QSize want = expected == u"builtin" ? Resources::builtinPicture().size()
-                     : expected == u"standard" ? QSize(16, 8) : QSize(8, 16);
+    const QSize want = expected == u"builtin"    ? Resources::builtinPicture().size()
+                       : expected == u"standard" ? QSize(16, 8)
+                                                 : QSize(8, 16);
     QCOMPARE(size, want);
 }
 
@@ -473,8 +486,9 @@ void TestStartForm::startUpPauseKeepsTheWindowThreadGoing()
     Home home;
     home.makeTest(1, 1);
     ScriptedServices services;
-    TesterContext ctx{home.path(), {}, {}, StartStamp::at(QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2))), false, false,
-                      services.services()};
+    TesterContext ctx{
+        home.path(),        {}, {}, StartStamp::at(QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2))), false, false,
+        services.services()};
     StartForm form(ctx);
     bool fired = false, splashUp = false, startShown = true;
     QTimer::singleShot(400, &form, [&] {

@@ -1,17 +1,18 @@
 // Covers the question window through its keys, clicks and boxes: whole runs of every answer kind
 // answered right, wrong and skipped; the time limit; stopping; records that fail to load; the
 // answer order of EXOTV; the keys the typing box refuses; the layout of questions and answers.
-#include "Fixture.h"
 #include "../ui/Screenshot.h"
+#include "Fixture.h"
 
+#include "files/TestFolder.h"
+#include "RtfWriter.h"
 #include "run/ReportComposer.h"
 #include "run/ReportRecorder.h"
-#include "RtfWriter.h"
-#include "TestForm.h"
-#include "files/TestFolder.h"
 #include "run/TestRun.h"
 #include "TesterContext.h"
+#include "TestForm.h"
 
+#include <memory>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
@@ -23,7 +24,6 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
-#include <memory>
 
 namespace {
 
@@ -31,8 +31,10 @@ namespace {
 QString record(int n, const QString &flg, int cnt, const QString &res, const QString &extra = {})
 {
     return u"[%1]\r\nSTS=+\r\nVPR=Вопрос номер %2\r\nCNT=%3\r\nFLG=%4\r\nRES=%5\r\n"_qs.arg(TestFolder::section(n))
-               .arg(n).arg(cnt).arg(flg, res)
-        + extra;
+               .arg(n)
+               .arg(cnt)
+               .arg(flg, res)
+           + extra;
 }
 
 QByteArray rtf(const QString &text)
@@ -60,7 +62,9 @@ void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 class ThinkingDialogs : public ScriptedDialogs
 {
 public:
-    explicit ThinkingDialogs(FixedClock &clock) : m_clock(clock) {}
+    explicit ThinkingDialogs(FixedClock &clock)
+        : m_clock(clock)
+    { }
     int secondsPerQuestion = 0;
 
 protected:
@@ -96,12 +100,14 @@ public:
                 write(TestFolder::answerTextPath(folder, n, k), u"A%1.%2 Ответ %2"_qs.arg(n).arg(k));
         }
         ctx = std::make_unique<TesterContext>(
-            TesterContext{.programDir = program, .identity = {}, .settings = {}, .start = {},
+            TesterContext{.programDir = program,
+                          .identity = {},
+                          .settings = {},
+                          .start = {},
                           .services = {dialogs, services.sound, services.shell, services.clock}});
         form = std::make_unique<TestForm>(*ctx);
-        QObject::connect(&services.sound, &SoundPlayer::played, [this](const QString &path) {
-            sounds.append(QFileInfo(path).baseName());
-        });
+        QObject::connect(&services.sound, &SoundPlayer::played,
+                         [this](const QString &path) { sounds.append(QFileInfo(path).baseName()); });
         QObject::connect(form.get(), &TestForm::finished, [this] { ++finished; });
     }
 
@@ -227,10 +233,12 @@ void TestTestForm::answerKinds_data()
     const QString skip = u"#Нажата кнопка \"Пропустить\""_qs;
 
     QTest::newRow("F right") << f << QString() << "1 3 F9" << 1 << 0 << 0 << 0 << u"выбрали ответы номер:  1;  3; "_qs;
-    QTest::newRow("F one mark missing") << f << QString() << "1 F9" << 0 << 1 << 0 << 0 << u"выбрали ответы номер:  1; \n"_qs;
+    QTest::newRow("F one mark missing") << f << QString() << "1 F9" << 0 << 1 << 0 << 0
+                                        << u"выбрали ответы номер:  1; \n"_qs;
     QTest::newRow("F toggled off again") << f << QString() << "1 3 4 4 F9" << 1 << 0 << 0 << 0 << u"Правильно"_qs;
     QTest::newRow("F skipped") << f << QString() << "1 Pause" << 0 << 1 << 1 << 0 << skip;
-    QTest::newRow("R right by keypad") << r << QString() << "kp2 F9" << 1 << 0 << 0 << 0 << u"выбрали ответы номер:  2; "_qs;
+    QTest::newRow("R right by keypad") << r << QString() << "kp2 F9" << 1 << 0 << 0 << 0
+                                       << u"выбрали ответы номер:  2; "_qs;
     QTest::newRow("R wrong") << r << QString() << "2 1 F9" << 0 << 1 << 0 << 0 << u"выбрали ответы номер:  1; \n"_qs;
     QTest::newRow("R skipped") << r << QString() << "Pause" << 0 << 1 << 1 << 0 << skip;
     QTest::newRow("S right") << s << kMatchingApp << "m1=1 m2=0 m3=2 F9" << 1 << 0 << 0 << 0
@@ -241,8 +249,8 @@ void TestTestForm::answerKinds_data()
                              << u"#Непроверяемый ввод с клавиатуры."_qs;
     QTest::newRow("V skipped") << v << QString() << "type=x Pause" << 0 << 0 << 1 << 0 << skip;
     QTest::newRow("Z right, any case, spaces") << z << words << "type=_еЛЬ_ F9" << 1 << 0 << 0 << 0 << u"Правильно"_qs;
-    QTest::newRow("Z right, second word") << z << words << "type=Сосна_обыкновенная F9" << 1 << 0 << 0 << 0
-                                          << u"Правильно"_qs;
+    QTest::newRow("Z right, second word")
+        << z << words << "type=Сосна_обыкновенная F9" << 1 << 0 << 0 << 0 << u"Правильно"_qs;
     QTest::newRow("Z wrong") << z << words << "type=Дуб F9" << 0 << 1 << 0 << 0 << u"Неправильно"_qs;
     QTest::newRow("Z skipped") << z << words << "type=Ель Pause" << 0 << 1 << 1 << 0 << skip;
 }
@@ -315,8 +323,8 @@ void TestTestForm::answerRefused_data()
                                        << u"Выбранные соответствия должны различаться."_qs;
     QTest::newRow("Z nothing typed") << record(1, u"Z"_qs, 1, u"NNNNNNNN"_qs) << u"[01]\r\nSTV0=Ель\r\n"_qs
                                      << "type=___ F9" << u" Введите ответ с клавиатуры."_qs;
-    QTest::newRow("V initial text unchanged") << record(1, u"V"_qs, 1, u"NNNNNNNN"_qs) << QString() << "F9"
-                                              << u" Введите ответ с клавиатуры."_qs;
+    QTest::newRow("V initial text unchanged")
+        << record(1, u"V"_qs, 1, u"NNNNNNNN"_qs) << QString() << "F9" << u" Введите ответ с клавиатуры."_qs;
 }
 
 // The answer command keeps the question on screen until there is an answer to judge, says why
@@ -739,12 +747,15 @@ void TestTestForm::layout_data()
     QTest::addColumn<int>("questionHeight");
     QTest::addColumn<QList<int>>("heights"); // stored heights of the answers as the layout takes them
 
-    QTest::newRow("F with its heights") << record(1, u"F"_qs, 3, u"VNNNNNNN"_qs, u"HEI0=100\r\nHEI1=60\r\nHEI3=500\r\n"_qs)
+    QTest::newRow("F with its heights") << record(1, u"F"_qs, 3, u"VNNNNNNN"_qs,
+                                                  u"HEI0=100\r\nHEI1=60\r\nHEI3=500\r\n"_qs)
                                         << QString() << 100 << QList<int>{60, 40, 500};
-    QTest::newRow("R heights out of range") << record(1, u"R"_qs, 2, u"VNNNNNNN"_qs, u"HEI0=600\r\nHEI1=11\r\nHEI2=501\r\n"_qs)
-                                            << QString() << 160 << QList<int>{40, 40};
-    QTest::newRow("S lists under the boxes") << record(1, u"S"_qs, 2, u"NNNNNNNN"_qs, u"SOOTV=01NNNNNN\r\nHEI1=70\r\n"_qs)
-                                             << kMatchingApp << 160 << QList<int>{70, 40};
+    QTest::newRow("R heights out of range")
+        << record(1, u"R"_qs, 2, u"VNNNNNNN"_qs, u"HEI0=600\r\nHEI1=11\r\nHEI2=501\r\n"_qs) << QString() << 160
+        << QList<int>{40, 40};
+    QTest::newRow("S lists under the boxes")
+        << record(1, u"S"_qs, 2, u"NNNNNNNN"_qs, u"SOOTV=01NNNNNN\r\nHEI1=70\r\n"_qs) << kMatchingApp << 160
+        << QList<int>{70, 40};
     QTest::newRow("Z typing box") << record(1, u"Z"_qs, 1, u"NNNNNNNN"_qs, u"HEI0=50\r\nHEI1=80\r\n"_qs)
                                   << u"[01]\r\nSTV0=Ель\r\n"_qs << 50 << QList<int>{80};
 }
@@ -786,8 +797,9 @@ void TestTestForm::layout()
         QVERIFY(a->bev->isVisible());
         QCOMPARE(a->RxOtv[heights.size()]->isVisible(), false);
         const QRect button = form.butStartTest->geometry();
-        QVERIFY2(qAbs(button.center().x() - form.panBottom->width() / 2) <= 1,
-                 qPrintable(u"button %1..%2 in %3"_qs.arg(button.left()).arg(button.right()).arg(form.panBottom->width())));
+        QVERIFY2(
+            qAbs(button.center().x() - form.panBottom->width() / 2) <= 1,
+            qPrintable(u"button %1..%2 in %3"_qs.arg(button.left()).arg(button.right()).arg(form.panBottom->width())));
         // A wider window widens the answers and keeps the button in the middle.
         const int width = a->width();
         form.resize(form.width() + 200, form.height());
@@ -813,8 +825,8 @@ void TestTestForm::screenshots()
     for (const auto &[kind, rec] : kinds) {
         Harness h(rec, kMatchingApp, u"DOPINF=1\r\n"_qs);
         Harness::write(TestFolder::questionTextPath(h.folder, 1), u"Вопрос 1. "_qs + longText);
-        const QStringList answers{u"Крещение Руси"_qs, u"Ледовое побоище на Чудском озере"_qs,
-                                  u"Куликовская битва"_qs, u"Стояние на реке Угре"_qs};
+        const QStringList answers{u"Крещение Руси"_qs, u"Ледовое побоище на Чудском озере"_qs, u"Куликовская битва"_qs,
+                                  u"Стояние на реке Угре"_qs};
         for (int k = 1; k <= 4; ++k)
             Harness::write(TestFolder::answerTextPath(h.folder, 1, k), answers[k - 1]);
         h.options.skip = true;

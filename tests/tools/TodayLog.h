@@ -33,9 +33,10 @@ inline const QString kOlderTimes = QStringLiteral("04.03.2026 9:59:00/04.03.2026
 inline QString write(const QString &home)
 {
     const QString testDir = home + QStringLiteral("/Testes/Физика/t1");
-    fixture::writeCp1251(testDir + QStringLiteral("/test.ini"),
-                         QStringLiteral("[AAA]\r\nDESC=Законы\r\n"
-                                        "[01]\r\nSTS=+\r\nVPR=Вопрос 1\r\nFLG=R\r\nCNT=3\r\nRES=NVNNNNNN\r\nBLS=5\r\n"));
+    fixture::writeCp1251(
+        testDir + QStringLiteral("/test.ini"),
+        QStringLiteral("[AAA]\r\nDESC=Законы\r\n"
+                       "[01]\r\nSTS=+\r\nVPR=Вопрос 1\r\nFLG=R\r\nCNT=3\r\nRES=NVNNNNNN\r\nBLS=5\r\n"));
     FixedClock clock;
     ReportRecorder recorder;
     ReportComposer composer(recorder);
@@ -64,8 +65,13 @@ inline QString write(const QString &home)
     request.testFolder = testDir;
     request.compId = 7;
     request.now = clock.now();
-    request.log = {7, QStringLiteral("Иванов Иван"), QStringLiteral("<ручн>"), QStringLiteral("Физика"),
-                   QStringLiteral("Законы"), QString(), run.logTail()};
+    request.log = {7,
+                   QStringLiteral("Иванов Иван"),
+                   QStringLiteral("<ручн>"),
+                   QStringLiteral("Физика"),
+                   QStringLiteral("Законы"),
+                   QString(),
+                   run.logTail()};
     const auto saved = ResultsStore::save(request, [](const QString &) { return QByteArray("{\\rtf1 }"); });
     return saved.ok() ? request.where.logPath() : QString();
 }

@@ -109,7 +109,8 @@ void TestVeritool::checkNamesEveryProblem()
     fixture::writeCp1251(dir.filePath("Ballstab.ini"), "[02]\nBLSTBL1=3\nBLSTBL2=10\n"); // no key for answer 3
     const Run r = veritool({"check", dir.path()});
     QCOMPARE(r.status, 1);
-    QVERIFY2(r.out.contains(u"Запись 01 [R] Два верных у переключателей: будет задан\n    ! ошибка чтения вопроса"_qs), qPrintable(r.out));
+    QVERIFY2(r.out.contains(u"Запись 01 [R] Два верных у переключателей: будет задан\n    ! ошибка чтения вопроса"_qs),
+             qPrintable(r.out));
     QVERIFY(r.out.contains(u"таблица баллов Ballstab.ini неверна (ответ 3)"_qs));
     QVERIFY(r.out.contains(u"неверные границы суммы баллов BL1..BL4 (10, 20, 20, 40)"_qs));
     QVERIFY(r.out.contains(u"проблем: 3"_qs));
@@ -118,8 +119,9 @@ void TestVeritool::checkNamesEveryProblem()
 void TestVeritool::checkPassesASoundTest()
 {
     QTemporaryDir dir;
-    fixture::writeCp1251(dir.filePath("test.ini"),
-                         u"[AAA]\nDESC=Хороший\nBALLS=1\n[01]\nSTS=+\nVPR=Вопрос\nCNT=2\nFLG=R\nRES=VNNNNNNN\nBLS=5\n"_qs);
+    fixture::writeCp1251(
+        dir.filePath("test.ini"),
+        u"[AAA]\nDESC=Хороший\nBALLS=1\n[01]\nSTS=+\nVPR=Вопрос\nCNT=2\nFLG=R\nRES=VNNNNNNN\nBLS=5\n"_qs);
     fixture::writeCp1251(dir.filePath("01_Vopr.rtf"), "{\\rtf1 x}");
     const Run r = veritool({"check", dir.path()});
     QCOMPARE(r.status, 0);
@@ -133,14 +135,19 @@ void TestVeritool::catalogueInTesterOrder()
     fixture::writeCp1251(dir.filePath(u"Физика/a/test.ini"_qs), u"[AAA]\nDESC=Механика\n"_qs);
     const Run r = veritool({"catalogue", dir.path()});
     QCOMPARE(r.status, 0);
-    QCOMPARE(r.out, u"Физика: (тестов - 2)\n  Тест N 1: Механика  [a]\n  Тест N 2: Оптика  [b]\nНайдено тестов = 2\n"_qs);
+    QCOMPARE(r.out,
+             u"Физика: (тестов - 2)\n  Тест N 1: Механика  [a]\n  Тест N 2: Оптика  [b]\nНайдено тестов = 2\n"_qs);
 }
 
 void TestVeritool::logAsRowsAndCsv()
 {
     QTemporaryDir dir;
     const QString log = dir.filePath("Table.log");
-    ResultsLog::Record rec{7, u"Иванов, Иван"_qs, u"9а"_qs, u"Физика"_qs, u"Ток"_qs,
+    ResultsLog::Record rec{7,
+                           u"Иванов, Иван"_qs,
+                           u"9а"_qs,
+                           u"Физика"_qs,
+                           u"Ток"_qs,
                            u">>Сохранение в файл: x\r\n>>Дата и время сохранения: y"_qs,
                            u"2/2•2•0•0•0•\r\n05.03.2026 9:00:00/9:05:00, 5 мин  0 сек •100%, 20/20•5•"_qs};
     QVERIFY(ResultsLog::append(log, rec));
@@ -152,9 +159,12 @@ void TestVeritool::logAsRowsAndCsv()
     QVERIFY(csv.raw.startsWith("\xEF\xBB\xBF")); // the mark that makes a spreadsheet read UTF-8
     const QStringList lines = csv.out.split(u"\r\n"_qs, Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines[1], u"1,07,\"Иванов, Иван\",9а,Физика,Ток,2/2,2,0,0,0,05.03.2026 9:00:00/9:05:00, 5 мин  0 сек ,100%, 20/20,5"_qs
-                           .replace(u"05.03.2026 9:00:00/9:05:00, 5 мин  0 сек "_qs, u"\"05.03.2026 9:00:00/9:05:00, 5 мин  0 сек \""_qs)
-                           .replace(u"100%, 20/20"_qs, u"\"100%, 20/20\""_qs));
+    QCOMPARE(
+        lines[1],
+        u"1,07,\"Иванов, Иван\",9а,Физика,Ток,2/2,2,0,0,0,05.03.2026 9:00:00/9:05:00, 5 мин  0 сек ,100%, 20/20,5"_qs
+            .replace(u"05.03.2026 9:00:00/9:05:00, 5 мин  0 сек "_qs,
+                     u"\"05.03.2026 9:00:00/9:05:00, 5 мин  0 сек \""_qs)
+            .replace(u"100%, 20/20"_qs, u"\"100%, 20/20\""_qs));
 
     // A broken record: the rows before it, the error with its line, status 1.
     QFile f(log);
@@ -213,16 +223,36 @@ void TestVeritool::logPrintsEveryByteAsTheTableReadsIt()
     for (int b = 0x20; b < 0x100; ++b)
         if (b != 0x95)
             every += char(b);
-    const QByteArray first = ResultsLog::header()
-        + "07\x95\xC8\xE2\xE0\xED\xEE\xE2 \"\xC8\xE2\xE0\xED\", \xEC\xEB.\x95" + "9\xE0 \xA0\x95\xD4\xE8\xE7\xE8\xEA\xE0;\x98\x95"
-        + QByteArray(57, 'T') + "\x95\r\n>>a\r\n>>b\r\n2/2\x95" "2\x95" "0\x95" "0\x95" "0\x95\r\n"
-        + "05.03.2026 9:00:00/9:05:00, 5 \xEC\xE8\xED  0 \xF1\xE5\xEA \x95" "100%, 20/20\x95" "5 \xA0\x95\r\n\r\n"
-        + "12\x95" + every + "\x95-\x95-\x95-\x95\r\n>>a\r\n>>b\r\n1/1\x95" "1\x95" "0\x95" "0\x95" "0\x95\r\n"
-        + "x\x95y\x95z\x95\r\n\r\n"
-        + "13\x95\xC0\x95\xC1\x95\xC2\x95\xC3\x95\r\n>>a\r\n>>b\r\n1/1\x95" "1\x95\r\n";
+    const QByteArray first = ResultsLog::header() + "07\x95\xC8\xE2\xE0\xED\xEE\xE2 \"\xC8\xE2\xE0\xED\", \xEC\xEB.\x95"
+                             + "9\xE0 \xA0\x95\xD4\xE8\xE7\xE8\xEA\xE0;\x98\x95" + QByteArray(57, 'T')
+                             + "\x95\r\n>>a\r\n>>b\r\n2/2\x95"
+                               "2\x95"
+                               "0\x95"
+                               "0\x95"
+                               "0\x95\r\n"
+                             + "05.03.2026 9:00:00/9:05:00, 5 \xEC\xE8\xED  0 \xF1\xE5\xEA \x95"
+                               "100%, 20/20\x95"
+                               "5 \xA0\x95\r\n\r\n"
+                             + "12\x95" + every
+                             + "\x95-\x95-\x95-\x95\r\n>>a\r\n>>b\r\n1/1\x95"
+                               "1\x95"
+                               "0\x95"
+                               "0\x95"
+                               "0\x95\r\n"
+                             + "x\x95y\x95z\x95\r\n\r\n"
+                             + "13\x95\xC0\x95\xC1\x95\xC2\x95\xC3\x95\r\n>>a\r\n>>b\r\n1/1\x95"
+                               "1\x95\r\n";
     const QByteArray second = ResultsLog::header() + "99\x95z \x95 \x95 \x95 \x95\r\n>>a\r\n>>b\r\n"
-        + "1\x95" "2\x95" "3\x95" "4\x95" "5\x95\r\n" "6\x95" "7\x95" "8\x95";
-    const QStringList files{dir.filePath("a/Table.log"), dir.filePath("missing/Table.log"), dir.filePath("b/Table.log")};
+                              + "1\x95"
+                                "2\x95"
+                                "3\x95"
+                                "4\x95"
+                                "5\x95\r\n"
+                                "6\x95"
+                                "7\x95"
+                                "8\x95";
+    const QStringList files{dir.filePath("a/Table.log"), dir.filePath("missing/Table.log"),
+                            dir.filePath("b/Table.log")};
     QVERIFY(QDir(dir.path()).mkpath("a") && QDir(dir.path()).mkpath("b"));
     for (const auto &[path, bytes] : {std::pair{files[0], first}, std::pair{files[2], second}}) {
         QFile f(path);
@@ -262,7 +292,12 @@ void TestVeritool::onlyItsOwnOutput()
     fixture::writeCp1251(dir.filePath("Физика/t1/test.ini"),
                          u"[AAA]\nDESC=Тест\nBALLS=1\n[01]\nSTS=+\nVPR=Вопрос\nCNT=2\nFLG=R\nRES=VNNNNNNN\nBLS=5\n"_qs);
     fixture::writeCp1251(dir.filePath("Физика/t1/01_Vopr.rtf"), "{\\rtf1\\ansi\\ansicpg1251 {\\b Вопрос}\\par}");
-    ResultsLog::Record rec{7, u"Иванов"_qs, u"9а"_qs, u"Физика"_qs, u"Тест"_qs, u">>a\r\n>>b"_qs,
+    ResultsLog::Record rec{7,
+                           u"Иванов"_qs,
+                           u"9а"_qs,
+                           u"Физика"_qs,
+                           u"Тест"_qs,
+                           u">>a\r\n>>b"_qs,
                            u"1/1•1•0•0•0•\r\n05.03.2026 9:00:00/9:05:00, 5 мин  0 сек •100%, 5/5•5•"_qs};
     QVERIFY(ResultsLog::append(dir.filePath("Table.log"), rec));
     const QString arg = command == u"check"       ? dir.filePath("Физика/t1")

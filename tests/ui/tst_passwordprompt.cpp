@@ -1,10 +1,10 @@
 // Covers the administrator password prompt: a wrong entry beeps and lets the user try again
 // in an emptied field, the right one closes it, Escape gives up; and the prompt as the real
 // Dialogs opens it, checked against a stored hash.
-#include "settings/AdminPassword.h"
 #include "PasswordPrompt.h"
 #include "QtDialogs.h"
 #include "Screenshot.h"
+#include "settings/AdminPassword.h"
 #include "ShellActions.h"
 #include "SoundPlayer.h"
 
@@ -54,7 +54,10 @@ void TestPasswordPrompt::wrongThenRight()
 void TestPasswordPrompt::escapeCancels()
 {
     bool asked = false;
-    PasswordPrompt prompt(u"Сменить тип сохранения теста"_qs, [&](const QString &) { asked = true; return true; });
+    PasswordPrompt prompt(u"Сменить тип сохранения теста"_qs, [&](const QString &) {
+        asked = true;
+        return true;
+    });
     prompt.show();
     QVERIFY(QTest::qWaitForWindowExposed(&prompt));
     QTest::keyClicks(prompt.ePar, u"abc"_qs);

@@ -6,11 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
-#include <QLocale>
 
 class TestProgramStart : public QObject
 {
@@ -68,16 +68,41 @@ void TestProgramStart::choosesTheHome_data()
     QTest::addColumn<QString>("classroomConf");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("option wins over all") << "opt" << "env" << "usr/bin" << "Home=%1/class" << "opt";
-    QTest::newRow("environment over the program's folder") << "" << "env" << "build/tester" << "" << "env";
-    QTest::newRow("a build works in its own folder") << "" << "" << "build/tester" << "Home=%1/class"
+    QTest::newRow("option wins over all") << "opt"
+                                          << "env"
+                                          << "usr/bin"
+                                          << "Home=%1/class"
+                                          << "opt";
+    QTest::newRow("environment over the program's folder") << ""
+                                                           << "env"
+                                                           << "build/tester"
+                                                           << ""
+                                                           << "env";
+    QTest::newRow("a build works in its own folder") << ""
+                                                     << ""
+                                                     << "build/tester"
+                                                     << "Home=%1/class"
                                                      << "build/tester";
-    QTest::newRow("installed: the user's own home") << "" << "" << "usr/bin" << "" << "data/veritor";
-    QTest::newRow("installed: the classroom home") << "" << "" << "usr/bin" << "Home=%1/class" << "class";
-    QTest::newRow("installed: key written in another case") << "" << "" << "usr/bin"
-                                                             << "# shared\nhome = %1/class" << "class";
-    QTest::newRow("installed: a relative classroom path is ignored") << "" << "" << "usr/bin"
-                                                                     << "Home=class" << "data/veritor";
+    QTest::newRow("installed: the user's own home") << ""
+                                                    << ""
+                                                    << "usr/bin"
+                                                    << ""
+                                                    << "data/veritor";
+    QTest::newRow("installed: the classroom home") << ""
+                                                   << ""
+                                                   << "usr/bin"
+                                                   << "Home=%1/class"
+                                                   << "class";
+    QTest::newRow("installed: key written in another case") << ""
+                                                            << ""
+                                                            << "usr/bin"
+                                                            << "# shared\nhome = %1/class"
+                                                            << "class";
+    QTest::newRow("installed: a relative classroom path is ignored") << ""
+                                                                     << ""
+                                                                     << "usr/bin"
+                                                                     << "Home=class"
+                                                                     << "data/veritor";
 }
 
 void TestProgramStart::choosesTheHome()

@@ -14,8 +14,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QtTest>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -49,10 +49,7 @@ private:
     std::unique_ptr<DesktopServices> m_desktop;
 };
 
-void TestQtDialogs::initTestCase()
-{
-    m_desktop = std::make_unique<DesktopServices>();
-}
+void TestQtDialogs::initTestCase() { m_desktop = std::make_unique<DesktopServices>(); }
 
 void TestQtDialogs::inputBoxFitsCaptionAndEntry_data()
 {
@@ -64,10 +61,10 @@ void TestQtDialogs::inputBoxFitsCaptionAndEntry_data()
     QTest::newRow("test description, 80 characters")
         << u"Введите описание теста (до 80 симв)"_qs << 80
         << u"Электрический ток: сила тока, напряжение, сопротивление, закон Ома для участка 9"_qs;
-    QTest::newRow("category, 40 characters") << u"Введите категорию (имя папки)"_qs << 40
-                                             << u"Физика, электричество и магнетизм, 9 кл."_qs;
-    QTest::newRow("test folder, 40 characters") << u"Введите имя папки нового теста"_qs << 40
-                                                << u"elektricheskij_tok_sila_toka_naprjazheni"_qs;
+    QTest::newRow("category, 40 characters")
+        << u"Введите категорию (имя папки)"_qs << 40 << u"Физика, электричество и магнетизм, 9 кл."_qs;
+    QTest::newRow("test folder, 40 characters")
+        << u"Введите имя папки нового теста"_qs << 40 << u"elektricheskij_tok_sila_toka_naprjazheni"_qs;
 }
 
 void TestQtDialogs::inputBoxFitsCaptionAndEntry()

@@ -12,8 +12,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QGroupBox>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QtTest>
 
 namespace {
@@ -28,7 +28,8 @@ QString lineRtf(const QString &text, int points = 0)
     const QFont font = QApplication::font();
     const int size = 2 * (points > 0 ? points : font.pointSize());
     return u"{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fnil\\fcharset204 %1;}}\r\n"
-           "\\viewkind4\\uc1\r\n\\pard \\plain\\f0\\fs%2 "_qs.arg(font.family()).arg(size)
+           "\\viewkind4\\uc1\r\n\\pard \\plain\\f0\\fs%2 "_qs.arg(font.family())
+               .arg(size)
            + escaped + u"\\par\r\n}\r\n"_qs;
 }
 
@@ -42,12 +43,15 @@ struct Folder
         folder = dir.path() + u"/"_qs;
         const int count = kind == u'V' || kind == u'Z' ? 1 : 3;
         QString rec = u"[AAA]\r\nDESC=Тест\r\n[01]\r\nSTS=+\r\nVPR=Вопрос\r\nCNT=%1\r\nFLG=%2\r\nRES=VNNNNNNN\r\n"
-                      "SOOTV=012NNNNN\r\nHEI0=%3\r\n"_qs.arg(count).arg(kind).arg(questionHeight);
+                      "SOOTV=012NNNNN\r\nHEI0=%3\r\n"_qs.arg(count)
+                          .arg(kind)
+                          .arg(questionHeight);
         for (int k = 1; k <= 3; ++k)
             rec += u"HEI%1=%2\r\n"_qs.arg(k).arg(height);
         fixture::writeCp1251(folder + u"test.ini"_qs, rec);
         fixture::writeCp1251(folder + u"app.ini"_qs, u"[01]\r\nSTV0=Париж\r\nSTV1=Берлин\r\nSTV2=Рим\r\n"_qs);
-        fixture::writeCp1251(TestFolder::questionTextPath(folder, 1), lineRtf(u"Назовите столицы государств."_qs, points));
+        fixture::writeCp1251(TestFolder::questionTextPath(folder, 1),
+                             lineRtf(u"Назовите столицы государств."_qs, points));
         for (int k = 1; k <= 3; ++k)
             fixture::writeCp1251(TestFolder::answerTextPath(folder, 1, k), lineRtf(kAnswers[k - 1], points));
     }
@@ -138,7 +142,8 @@ void TestQuestionPanel::lineFitsWhole()
         QCOMPARE(line.top(), 0.0);
         QCOMPARE(bar->value(), 0);
         if (box->height() >= line.height()) {
-            QVERIFY2(room >= line.height(), qPrintable(u"box %1: text %2 of %3 high"_qs.arg(box->height()).arg(room).arg(line.height())));
+            QVERIFY2(room >= line.height(),
+                     qPrintable(u"box %1: text %2 of %3 high"_qs.arg(box->height()).arg(room).arg(line.height())));
             QVERIFY(!bar->isVisible());
         } else if (bar->isVisible()) {
             QVERIFY(box->height() >= 2 * box->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
@@ -154,8 +159,10 @@ void TestQuestionPanel::lineFitsWhole()
 void TestQuestionPanel::tallTextScrolls()
 {
     Folder f(u'F', 60, 160);
-    fixture::writeCp1251(TestFolder::answerTextPath(f.folder, 1, 2),
-                         lineRtf(u"один"_qs).replace(u"\\par\r\n}"_qs, u"\\par два\\par три\\par четыре\\par пять\\par шесть\\par\r\n}"_qs));
+    fixture::writeCp1251(
+        TestFolder::answerTextPath(f.folder, 1, 2),
+        lineRtf(u"один"_qs)
+            .replace(u"\\par\r\n}"_qs, u"\\par два\\par три\\par четыре\\par пять\\par шесть\\par\r\n}"_qs));
     Window w;
     w.present(f);
     QVERIFY(w.panel->answers->RxOtv[1]->verticalScrollBar()->isVisible());

@@ -72,10 +72,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-void TestRichTextBox::init()
-{
-    QVERIFY(m_dir.isValid());
-}
+void TestRichTextBox::init() { QVERIFY(m_dir.isValid()); }
 
 void TestRichTextBox::loadAndSave_data()
 {
@@ -85,12 +82,12 @@ void TestRichTextBox::loadAndSave_data()
     QTest::addColumn<QByteArray>("saved"); // the start of what a save writes
 
     QTest::newRow("RTF in rich mode") << false << kRtf << "Да нет" << QByteArray("{\\rtf1\\ansi\\ansicpg1251");
-    QTest::newRow("not RTF in rich mode shows the text") << false << QByteArray("\xc4\xe0\r\nok") << "Да\nok"
-                                                         << QByteArray("{\\rtf1");
-    QTest::newRow("Windows-1251 text in plain mode") << true << QByteArray("\xc4\xe0\r\n\xed\xe5\xf2") << "Да\nнет"
-                                                     << QByteArray("\xc4\xe0\r\n\xed\xe5\xf2");
-    QTest::newRow("RTF in plain mode is shown as its source") << true << QByteArray("{\\rtf1 x}") << "{\\rtf1 x}"
-                                                              << QByteArray("{\\rtf1 x}");
+    QTest::newRow("not RTF in rich mode shows the text")
+        << false << QByteArray("\xc4\xe0\r\nok") << "Да\nok" << QByteArray("{\\rtf1");
+    QTest::newRow("Windows-1251 text in plain mode")
+        << true << QByteArray("\xc4\xe0\r\n\xed\xe5\xf2") << "Да\nнет" << QByteArray("\xc4\xe0\r\n\xed\xe5\xf2");
+    QTest::newRow("RTF in plain mode is shown as its source")
+        << true << QByteArray("{\\rtf1 x}") << "{\\rtf1 x}" << QByteArray("{\\rtf1 x}");
 }
 
 void TestRichTextBox::loadAndSave()

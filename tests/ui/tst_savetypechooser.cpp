@@ -21,7 +21,7 @@ private slots:
 void TestSaveTypeChooser::take_data()
 {
     QTest::addColumn<int>("current");
-    QTest::addColumn<int>("row");       // selected before taking; -1: nothing selected
+    QTest::addColumn<int>("row"); // selected before taking; -1: nothing selected
     QTest::addColumn<bool>("doubleClick");
     QTest::addColumn<bool>("closed");
     QTest::addColumn<bool>("changed");

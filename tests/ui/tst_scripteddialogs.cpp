@@ -22,8 +22,7 @@ void TestScriptedDialogs::repliesInOrderAndLog()
     d.warning(QString(), u"Не найдено тестов!"_qs);
     QCOMPARE(d.question(u"Exit <Veritor>"_qs, u"Закрыть программу?"_qs, Buttons::YesNo, Icon::Warning, Answer::No),
              Answer::Yes);
-    QCOMPARE(d.question(u"Veritor <Сохранить>"_qs, u"Сохранить результаты пройденного теста?"_qs,
-                        Buttons::YesNoCancel),
+    QCOMPARE(d.question(u"Veritor <Сохранить>"_qs, u"Сохранить результаты пройденного теста?"_qs, Buttons::YesNoCancel),
              Answer::Cancel);
     QCOMPARE(d.inputText(u"Имя"_qs, u"Фамилия:"_qs), std::optional<QString>(u"Иванов"_qs));
     QCOMPARE(d.openFiles(u"Открыть"_qs, u"/a"_qs, u"*.log"_qs), (QStringList{u"/a/1.log"_qs, u"/a/2.log"_qs}));

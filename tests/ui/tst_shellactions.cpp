@@ -3,8 +3,8 @@
 #include "ShellActions.h"
 
 #include <QTemporaryDir>
-#include <QUrlQuery>
 #include <QtTest>
+#include <QUrlQuery>
 
 class TestShellActions : public QObject
 {
@@ -114,12 +114,12 @@ void touch(const QString &path)
 void TestShellActions::desktopTrash_data()
 {
     QTest::addColumn<QStringList>("existing"); // folders there before, under the home folder
-    QTest::addColumn<QString>("dataHome");     // XDG_DATA_HOME under the home folder, or none
-    QTest::addColumn<QString>("trash");        // where the trash must be, under the home folder
+    QTest::addColumn<QString>("dataHome"); // XDG_DATA_HOME under the home folder, or none
+    QTest::addColumn<QString>("trash"); // where the trash must be, under the home folder
     QTest::newRow("no ~/.local/share yet") << QStringList() << QString() << u".local/share/Trash"_qs;
     QTest::newRow("no Trash yet") << QStringList{u".local/share"_qs} << QString() << u".local/share/Trash"_qs;
-    QTest::newRow("Trash without files and info") << QStringList{u".local/share/Trash"_qs} << QString()
-                                                  << u".local/share/Trash"_qs;
+    QTest::newRow("Trash without files and info")
+        << QStringList{u".local/share/Trash"_qs} << QString() << u".local/share/Trash"_qs;
     QTest::newRow("XDG_DATA_HOME not there yet") << QStringList() << u"data"_qs << u"data/Trash"_qs;
 }
 

@@ -29,8 +29,7 @@ int holdLock(int argc, char **argv)
     if (!ok)
         return 1;
     char c;
-    while (::read(0, &c, 1) > 0) {
-    }
+    while (::read(0, &c, 1) > 0) { }
     return 0;
 }
 

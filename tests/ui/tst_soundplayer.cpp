@@ -50,8 +50,8 @@ void TestSoundPlayer::play()
     SoundPlayer player(SoundPlayer::Output::Silent);
     QSignalSpy playedSpy(&player, &SoundPlayer::played);
     QSignalSpy beepSpy(&player, &SoundPlayer::beeped);
-    const QString path = name.startsWith(u"..") ? m_home.filePath(u"sound"_qs)
-                                                : SoundPlayer::soundPath(m_home.path(), name);
+    const QString path =
+        name.startsWith(u"..") ? m_home.filePath(u"sound"_qs) : SoundPlayer::soundPath(m_home.path(), name);
 
     const bool ok = player.play(path, checkFirst ? SoundPlayer::Missing::Quiet : SoundPlayer::Missing::Beep);
 

@@ -137,8 +137,7 @@ void TestViewerWindows::editorSaves()
     m_s->dialogs.yes();
     const QString rtf = editor->save();
     QCOMPARE(rtf, home() + u"Save/LK2026-03-05_09-07-02.rtf"_qs);
-    QCOMPARE(m_s->dialogs.calls().last().text,
-             u"Сохранить результат в формате RTF?\rИмя файла:\r"_qs + rtf);
+    QCOMPARE(m_s->dialogs.calls().last().text, u"Сохранить результат в формате RTF?\rИмя файла:\r"_qs + rtf);
     QVERIFY(fixture::readAll(rtf).startsWith("{\\rtf"));
     QVERIFY(m_s->sound.lastPlayed().endsWith(u"sndSave.wav"_qs));
 
@@ -232,7 +231,8 @@ void TestViewerWindows::editorRedoAndFontColour()
 void TestViewerWindows::foldersDialog()
 {
     fixture::writeCp1251(home() + u"CompID.ini"_qs, u"[ID]\r\nBIMP=1\r\n"_qs);
-    fixture::writeCp1251(home() + u"VeriOpt.ini"_qs, u"[PATH]\r\nSELECTDIRRESULT=0\r\nSTRDIRRESULT=/nowhere/Results/\r\n"_qs);
+    fixture::writeCp1251(home() + u"VeriOpt.ini"_qs,
+                         u"[PATH]\r\nSELECTDIRRESULT=0\r\nSTRDIRRESULT=/nowhere/Results/\r\n"_qs);
     auto form = makeForm();
     form->startUp({});
     OpenForm *dlg = form->openForm();

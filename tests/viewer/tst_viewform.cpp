@@ -2,13 +2,13 @@
 // its ends, the display modes, deletion (only RTF shown as RTF), start-up, closing with the
 // auto-bookmark and restoring it after a restart, favourites, hyperlinks and the open dialogs.
 #include "Fixture.h"
+#include "PrintForm.h"
 #include "ReportFixture.h"
+#include "RichTextBox.h"
 #include "Screenshot.h"
 #include "Services.h"
 #include "ViewBookmarks.h"
 #include "ViewForm.h"
-#include "PrintForm.h"
-#include "RichTextBox.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,9 +18,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -268,7 +268,10 @@ namespace {
 class FailingShell : public ShellActions
 {
 public:
-    explicit FailingShell(bool says) : ShellActions(Mode::Record), m_says(says) {}
+    explicit FailingShell(bool says)
+        : ShellActions(Mode::Record)
+        , m_says(says)
+    { }
     bool moveToTrash(const QString &, QString *error) override
     {
         if (error && !m_says)
@@ -392,7 +395,8 @@ void TestViewForm::autoBookmarkAcrossRestart()
     m_s->dialogs.yes();
     form->bookmarks()->restoreFavourite(10, true);
     const auto q = m_s->dialogs.calls(ScriptedDialogs::Kind::Question).last();
-    QVERIFY(q.text.startsWith(u"Восстановить авто-закладку?\rФайл: "_qs + b + u"\rПозиция: 40\rДата сохранения: 05.03.2026 9:07:02"_qs));
+    QVERIFY(q.text.startsWith(u"Восстановить авто-закладку?\rФайл: "_qs + b
+                              + u"\rПозиция: 40\rДата сохранения: 05.03.2026 9:07:02"_qs));
     QCOMPARE(items(*form), (QStringList{"a.rtf", "b.rtf"}));
     QCOMPARE(form->combFile->currentText(), u"b.rtf"_qs);
     QCOMPARE(form->RxRes->textCursor().position(), 40);
@@ -551,11 +555,16 @@ void TestViewForm::caretPosition_data()
     QTest::addColumn<QString>("typed"); // "-" for no input box at all
     QTest::addColumn<int>("caret");
     QTest::addColumn<bool>("beeps");
-    QTest::newRow("spaces around") << "0123456789abcdef" << " 12 " << 12 << false;
-    QTest::newRow("past the end: to the end") << "0123456789abcdef" << "500" << 16 << false;
-    QTest::newRow("letters") << "0123456789abcdef" << "abc" << 0 << true;
-    QTest::newRow("negative") << "0123456789abcdef" << "-1" << 0 << true;
-    QTest::newRow("two characters: refused") << "ab" << "-" << 0 << true;
+    QTest::newRow("spaces around") << "0123456789abcdef"
+                                   << " 12 " << 12 << false;
+    QTest::newRow("past the end: to the end") << "0123456789abcdef"
+                                              << "500" << 16 << false;
+    QTest::newRow("letters") << "0123456789abcdef"
+                             << "abc" << 0 << true;
+    QTest::newRow("negative") << "0123456789abcdef"
+                              << "-1" << 0 << true;
+    QTest::newRow("two characters: refused") << "ab"
+                                             << "-" << 0 << true;
 }
 
 void TestViewForm::caretPosition()

@@ -41,10 +41,7 @@ inline QByteArray encode(const QImage &image, const char *format = "PNG")
     return bytes;
 }
 
-inline QString base64Png(const QImage &image)
-{
-    return QString::fromLatin1(encode(image).toBase64());
-}
+inline QString base64Png(const QImage &image) { return QString::fromLatin1(encode(image).toBase64()); }
 
 // One picture of an RTF text: its pixels and the size it is shown at.
 struct Picture

@@ -51,27 +51,35 @@ void TestBankCommands::importThenCheck()
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(u"Testes/Физика"_qs);
     bankfix::writeBytes(dir.filePath(u"оптика.gift"_qs), kBank);
-    const Run r = veritool({u"import"_qs, dir.filePath(u"оптика.gift"_qs), u"--into"_qs, dir.filePath(u"Testes/Физика"_qs)});
+    const Run r =
+        veritool({u"import"_qs, dir.filePath(u"оптика.gift"_qs), u"--into"_qs, dir.filePath(u"Testes/Физика"_qs)});
     QCOMPARE(r.status, 1);
     const QString folder = dir.filePath(u"Testes/Физика/optika"_qs);
-    QCOMPARE(r.out, u"Банк: оптика.gift (GIFT), вопросов: 4\n"
-                    "Вопрос «Скорость» (строка 8):\n"
-                    "    ! число проверяется как слово: другая запись того же числа (например, 5.0 вместо 5) не засчитывается\n"
-                    "Пропущен вопрос «Только описание без вопроса.» (строка 10): это описание, а не вопрос: в нём нет ответов\n"
-                    "Создан тест: "_qs + folder + u"  «Оптика», вопросов: 3\n"
-                    "Перенесено вопросов: 3 из 4;  пропущено: 1;  предупреждений: 1\n"_qs);
+    QCOMPARE(
+        r.out,
+        u"Банк: оптика.gift (GIFT), вопросов: 4\n"
+        "Вопрос «Скорость» (строка 8):\n"
+        "    ! число проверяется как слово: другая запись того же числа (например, 5.0 вместо 5) не засчитывается\n"
+        "Пропущен вопрос «Только описание без вопроса.» (строка 10): это описание, а не вопрос: в нём нет ответов\n"
+        "Создан тест: "_qs
+            + folder
+            + u"  «Оптика», вопросов: 3\n"
+              "Перенесено вопросов: 3 из 4;  пропущено: 1;  предупреждений: 1\n"_qs);
     QVERIFY(r.err.isEmpty());
     const Run check = veritool({u"check"_qs, folder});
     QCOMPARE(check.status, 0);
     QVERIFY2(check.out.contains(u"Задаваемых вопросов: 3;  проблем: 0"_qs), qPrintable(check.out));
 
     // Once more: the folder is taken, nothing is written, the teacher is told what to do.
-    const Run again = veritool({u"import"_qs, dir.filePath(u"оптика.gift"_qs), u"--into"_qs, dir.filePath(u"Testes/Физика"_qs)});
+    const Run again =
+        veritool({u"import"_qs, dir.filePath(u"оптика.gift"_qs), u"--into"_qs, dir.filePath(u"Testes/Физика"_qs)});
     QCOMPARE(again.status, 2);
-    QVERIFY2(again.err.contains(u"Ошибка! Такая папка существует: "_qs + folder + u"\nУкажите другое имя папки теста.\n"
-                                "Ничего не записано.\n"_qs), qPrintable(again.err));
-    const Run named = veritool({u"import"_qs, dir.filePath(u"оптика.gift"_qs), u"--into"_qs, dir.filePath(u"Testes/Физика"_qs),
-                                u"--name"_qs, u"Оптика 2"_qs});
+    QVERIFY2(again.err.contains(u"Ошибка! Такая папка существует: "_qs + folder
+                                + u"\nУкажите другое имя папки теста.\n"
+                                  "Ничего не записано.\n"_qs),
+             qPrintable(again.err));
+    const Run named = veritool({u"import"_qs, dir.filePath(u"оптика.gift"_qs), u"--into"_qs,
+                                dir.filePath(u"Testes/Физика"_qs), u"--name"_qs, u"Оптика 2"_qs});
     QCOMPARE(named.status, 1);
     QVERIFY(QFileInfo::exists(dir.filePath(u"Testes/Физика/Оптика 2/test.ini"_qs)));
 }
@@ -82,12 +90,15 @@ void TestBankCommands::brokenBanks_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("err");
 
-    QTest::newRow("unclosed {") << "bank.gift" << QByteArray("::A::Первый{T}\n\n::B::Второй{\n=да\n~нет\n")
-                                << "Ошибка в файле bank.gift (GIFT), строка 3: не закрыт блок ответов: нет «}» после «{»\n";
-    QTest::newRow("XML broken") << "bank.xml" << QByteArray("<quiz>\n<question type=\"essay\">\n<name><text>x</name>\n")
-                                << "Ошибка в файле bank.xml (Moodle XML), строка 3, элемент <text>: разметка XML нарушена "
-                                   "(Opening and ending tag mismatch.)\n";
-    QTest::newRow("missing file") << "нет.gift" << QByteArray() << "Не удалось открыть файл банка: %1/нет.gift (No such file or directory)\n";
+    QTest::newRow("unclosed {")
+        << "bank.gift" << QByteArray("::A::Первый{T}\n\n::B::Второй{\n=да\n~нет\n")
+        << "Ошибка в файле bank.gift (GIFT), строка 3: не закрыт блок ответов: нет «}» после «{»\n";
+    QTest::newRow("XML broken")
+        << "bank.xml" << QByteArray("<quiz>\n<question type=\"essay\">\n<name><text>x</name>\n")
+        << "Ошибка в файле bank.xml (Moodle XML), строка 3, элемент <text>: разметка XML нарушена "
+           "(Opening and ending tag mismatch.)\n";
+    QTest::newRow("missing file") << "нет.gift" << QByteArray()
+                                  << "Не удалось открыть файл банка: %1/нет.gift (No such file or directory)\n";
 }
 
 void TestBankCommands::brokenBanks()
@@ -111,7 +122,9 @@ void TestBankCommands::exportToFileAndOut()
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(u"Testes/Физика"_qs);
     bankfix::writeBytes(dir.filePath(u"b.gift"_qs), "::Линза::Какая линза собирает?{=выпуклая ~вогнутая}\n");
-    QCOMPARE(veritool({u"import"_qs, dir.filePath(u"b.gift"_qs), u"--into"_qs, dir.filePath(u"Testes/Физика"_qs)}).status, 0);
+    QCOMPARE(
+        veritool({u"import"_qs, dir.filePath(u"b.gift"_qs), u"--into"_qs, dir.filePath(u"Testes/Физика"_qs)}).status,
+        0);
     const QString test = dir.filePath(u"Testes/Физика/b"_qs);
 
     // Without -o the file is named after the test folder, in the current folder.
@@ -162,15 +175,19 @@ void TestBankCommands::wrongArguments_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("err");
-    QTest::newRow("import without --into") << QStringList{u"import"_qs, u"b.gift"_qs}
+    QTest::newRow("import without --into")
+        << QStringList{u"import"_qs, u"b.gift"_qs}
         << "Использование: veritool import ФАЙЛ --into ПАПКА_TESTES/КАТЕГОРИЯ [--name ПАПКА_ТЕСТА]\n";
-    QTest::newRow("--name without a value") << QStringList{u"import"_qs, u"b.gift"_qs, u"--into"_qs, u"T"_qs, u"--name"_qs}
+    QTest::newRow("--name without a value")
+        << QStringList{u"import"_qs, u"b.gift"_qs, u"--into"_qs, u"T"_qs, u"--name"_qs}
         << "Использование: veritool import ФАЙЛ --into ПАПКА_TESTES/КАТЕГОРИЯ [--name ПАПКА_ТЕСТА]\n";
-    QTest::newRow("unknown format") << QStringList{u"export"_qs, u"T"_qs, u"--format"_qs, u"docx"_qs}
+    QTest::newRow("unknown format")
+        << QStringList{u"export"_qs, u"T"_qs, u"--format"_qs, u"docx"_qs}
         << "Неизвестный формат: docx (нужен gift или moodle-xml)\n"
            "Использование: veritool export ПАПКА_ТЕСТА --format gift|moodle-xml [-o ФАЙЛ [--force]]\n";
-    QTest::newRow("no format") << QStringList{u"export"_qs, u"T"_qs}
-        << "Использование: veritool export ПАПКА_ТЕСТА --format gift|moodle-xml [-o ФАЙЛ [--force]]\n";
+    QTest::newRow("no format") << QStringList{
+        u"export"_qs,
+        u"T"_qs} << "Использование: veritool export ПАПКА_ТЕСТА --format gift|moodle-xml [-o ФАЙЛ [--force]]\n";
 }
 
 void TestBankCommands::wrongArguments()

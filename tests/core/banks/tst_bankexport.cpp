@@ -107,13 +107,16 @@ BLS=1
 VPR=Два верных у переключателей
 )"_qs);
     fixture::writeCp1251(folder + u"/app.ini"_qs, u"[03]\nSTV0=Лондон\nSTV1=Мадрид\nSTV2=Париж\nSTVORIG=0\n"
-                                                   "[04]\nSTV0=Сена\nSTV1=Seine\nSTVORIG=1\n"_qs);
+                                                  "[04]\nSTV0=Сена\nSTV1=Seine\nSTVORIG=1\n"_qs);
     fixture::writeCp1251(folder + u"/Ballstab.ini"_qs, u"[05]\nBLSTBL1=10\nBLSTBL2=5\nBLSTBL3=0\n"_qs);
     auto put = [&](int n, int k, const QByteArray &bytes) {
-        bankfix::writeBytes(k == 0 ? TestFolder::questionTextPath(folder, n) : TestFolder::answerTextPath(folder, n, k), bytes);
+        bankfix::writeBytes(k == 0 ? TestFolder::questionTextPath(folder, n) : TestFolder::answerTextPath(folder, n, k),
+                            bytes);
     };
-    put(1, 0, rtf(u"<p><b>Скорость</b> света в <span style=\"color:#c00000\">вакууме</span> — «c» & {скобки}:</p>"
-                  "<p><img src=\"p0\"></p>"_qs, {kQuestionPicture}, {bankfix::encode(kQuestionPicture)}));
+    put(1, 0,
+        rtf(u"<p><b>Скорость</b> света в <span style=\"color:#c00000\">вакууме</span> — «c» & {скобки}:</p>"
+            "<p><img src=\"p0\"></p>"_qs,
+            {kQuestionPicture}, {bankfix::encode(kQuestionPicture)}));
     put(1, 1, rtf(u"300 км/с"_qs));
     put(1, 2, rtf(u"300 000 км/с"_qs));
     put(1, 3, rtf(u"<i>бесконечная</i>"_qs));
@@ -215,7 +218,8 @@ void TestBankExport::roundTrip()
             QCOMPARE(lb.orig, la.orig);
         const int parts = a.kind() == AnswerKind::V && !xml ? 0 : a.answerCount();
         for (int k = 0; k <= parts; ++k) {
-            const QString pa = k == 0 ? TestFolder::questionTextPath(source, n) : TestFolder::answerTextPath(source, n, k);
+            const QString pa =
+                k == 0 ? TestFolder::questionTextPath(source, n) : TestFolder::answerTextPath(source, n, k);
             const QString pb = k == 0 ? TestFolder::questionTextPath(back, n) : TestFolder::answerTextPath(back, n, k);
             const Texts ta = texts(pa), tb = texts(pb);
             QVERIFY2(tb.plain == ta.plain, qPrintable(where + u" part "_qs + QString::number(k) + u": "_qs + tb.plain));
@@ -241,19 +245,22 @@ void TestBankExport::whatTheFormatCannotHold_data()
     QTest::addColumn<int>("format");
     QTest::addColumn<QStringList>("notes");
 
-    QTest::newRow("Moodle XML") << int(bank::Format::MoodleXml)
+    QTest::newRow("Moodle XML")
+        << int(bank::Format::MoodleXml)
         << QStringList{u"запись 08 «Два верных у переключателей» пропущена: тестер не может задать этот вопрос: "
                        "больше одного правильного ответа для переключателей"_qs};
-    QTest::newRow("GIFT") << int(bank::Format::Gift)
-        << QStringList{u"запись 01 «Скорость света»: баллы за ответ (2) в GIFT не сохраняются: в банке вопрос будет стоить 1 балл"_qs,
-                       u"запись 02 «Цвета радуги»: баллы за ответ (3) в GIFT не сохраняются: в банке вопрос будет стоить 1 балл"_qs,
-                       u"запись 04 «Река»: проверка с учётом регистра в GIFT не сохраняется"_qs,
-                       u"запись 04 «Река»: баллы за ответ (4) в GIFT не сохраняются: в банке вопрос будет стоить 1 балл"_qs,
-                       u"запись 05 «Лучший ответ»: баллы за ответ (10) в GIFT не сохраняются: в банке вопрос будет стоить 1 балл"_qs,
-                       u"запись 06 «Мнение»: начальный текст поля ввода в GIFT не сохраняется"_qs,
-                       u"запись 07 «В резерве»: вопрос в резерве (статус «-»): в GIFT статус не сохраняется"_qs,
-                       u"запись 08 «Два верных у переключателей» пропущена: тестер не может задать этот вопрос: "
-                       "больше одного правильного ответа для переключателей"_qs};
+    QTest::newRow("GIFT")
+        << int(bank::Format::Gift)
+        << QStringList{
+               u"запись 01 «Скорость света»: баллы за ответ (2) в GIFT не сохраняются: в банке вопрос будет стоить 1 балл"_qs,
+               u"запись 02 «Цвета радуги»: баллы за ответ (3) в GIFT не сохраняются: в банке вопрос будет стоить 1 балл"_qs,
+               u"запись 04 «Река»: проверка с учётом регистра в GIFT не сохраняется"_qs,
+               u"запись 04 «Река»: баллы за ответ (4) в GIFT не сохраняются: в банке вопрос будет стоить 1 балл"_qs,
+               u"запись 05 «Лучший ответ»: баллы за ответ (10) в GIFT не сохраняются: в банке вопрос будет стоить 1 балл"_qs,
+               u"запись 06 «Мнение»: начальный текст поля ввода в GIFT не сохраняется"_qs,
+               u"запись 07 «В резерве»: вопрос в резерве (статус «-»): в GIFT статус не сохраняется"_qs,
+               u"запись 08 «Два верных у переключателей» пропущена: тестер не может задать этот вопрос: "
+               "больше одного правильного ответа для переключателей"_qs};
 }
 
 void TestBankExport::whatTheFormatCannotHold()
@@ -282,15 +289,18 @@ void TestBankExport::bankText()
     const QString xml = QString::fromUtf8(BankExport::run(dir.path(), bank::Format::MoodleXml).data);
     QVERIFY(xml.contains(u"<category>\n      <text>$course$/Свет и цвет</text>"_qs));
     QVERIFY(xml.contains(u"<single>false</single>"_qs));
-    QVERIFY(xml.contains(u"<answer fraction=\"50\" format=\"html\">\n      <text><![CDATA[<p>Красный</p>]]></text>"_qs));
+    QVERIFY(
+        xml.contains(u"<answer fraction=\"50\" format=\"html\">\n      <text><![CDATA[<p>Красный</p>]]></text>"_qs));
     QVERIFY(xml.contains(u"<answer fraction=\"-100\" format=\"html\">"_qs));
     QVERIFY(xml.contains(u"<file name=\"image1.png\" path=\"/\" encoding=\"base64\">"_qs));
     QVERIFY(xml.contains(u"<img src=\"@@PLUGINFILE@@/image1.png\""_qs));
     QVERIFY(xml.contains(u"<file name=\"image2.jpg\""_qs));
-    QVERIFY(xml.contains(u"<subquestion format=\"html\">\n      <text/>\n      <answer>\n        <text>Мадрид</text>"_qs));
+    QVERIFY(
+        xml.contains(u"<subquestion format=\"html\">\n      <text/>\n      <answer>\n        <text>Мадрид</text>"_qs));
     QVERIFY(xml.contains(u"<usecase>1</usecase>"_qs));
     QVERIFY(xml.contains(u"<hidden>1</hidden>"_qs));
-    QVERIFY(xml.contains(u"<answer fraction=\"50\" format=\"html\">\n      <text><![CDATA[<p>Ответ 2</p>]]></text>"_qs));
+    QVERIFY(
+        xml.contains(u"<answer fraction=\"50\" format=\"html\">\n      <text><![CDATA[<p>Ответ 2</p>]]></text>"_qs));
 
     const QString gift = QString::fromUtf8(BankExport::run(dir.path(), bank::Format::Gift).data);
     QVERIFY(gift.startsWith(u"// Тест «Свет и цвет», выгружен из Veritor\n\n$CATEGORY: $course$/Свет и цвет\n\n"_qs));

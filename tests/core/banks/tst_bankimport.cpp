@@ -104,9 +104,10 @@ void TestBankImport::bankOf150MakesTwoTests_data()
 {
     QTest::addColumn<QString>("folderName");
     QTest::addColumn<QString>("tests");
-    QTest::newRow("named after the file") << QString()
-        << "bolshoj_bank_01 «Большой банк (часть 1)» 99; bolshoj_bank_02 «Большой банк (часть 2)» 51";
-    QTest::newRow("named by the teacher") << "Сложение: 1 класс"
+    QTest::newRow("named after the file")
+        << QString() << "bolshoj_bank_01 «Большой банк (часть 1)» 99; bolshoj_bank_02 «Большой банк (часть 2)» 51";
+    QTest::newRow("named by the teacher")
+        << "Сложение: 1 класс"
         << "Сложение 1 класс_01 «Большой банк (часть 1)» 99; Сложение 1 класс_02 «Большой банк (часть 2)» 51";
 }
 
@@ -129,14 +130,16 @@ void TestBankImport::bankOf150MakesTwoTests()
 
 void TestBankImport::categoriesMakeTests()
 {
-    const QString q = u"<question type=\"truefalse\"><name><text>%1</text></name><questiontext><text>%1?</text></questiontext>"
-                      "<answer fraction=\"100\"><text>true</text></answer><answer fraction=\"0\"><text>false</text></answer></question>\n"_qs;
-    const QString xml = u"<quiz>\n<question type=\"category\"><category><text>$course$/top/Оптика</text></category></question>\n"_qs
-                        + q.arg(u"Линза"_qs) + q.arg(u"Зеркало"_qs)
-                        + u"<question type=\"category\"><category><text>$course$/Механика: «Сила»</text></category></question>\n"_qs
-                        + q.arg(u"Рычаг"_qs)
-                        + u"<question type=\"category\"><category><text>$course$/top/Оптика</text></category></question>\n"_qs
-                        + q.arg(u"Призма"_qs) + u"</quiz>"_qs;
+    const QString q =
+        u"<question type=\"truefalse\"><name><text>%1</text></name><questiontext><text>%1?</text></questiontext>"
+        "<answer fraction=\"100\"><text>true</text></answer><answer fraction=\"0\"><text>false</text></answer></question>\n"_qs;
+    const QString xml =
+        u"<quiz>\n<question type=\"category\"><category><text>$course$/top/Оптика</text></category></question>\n"_qs
+        + q.arg(u"Линза"_qs) + q.arg(u"Зеркало"_qs)
+        + u"<question type=\"category\"><category><text>$course$/Механика: «Сила»</text></category></question>\n"_qs
+        + q.arg(u"Рычаг"_qs)
+        + u"<question type=\"category\"><category><text>$course$/top/Оптика</text></category></question>\n"_qs
+        + q.arg(u"Призма"_qs) + u"</quiz>"_qs;
     const Home home;
     const ImportSummary s = home.import(u"bank.xml"_qs, xml.toUtf8());
     QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
@@ -150,13 +153,18 @@ void TestBankImport::categoryFolder_data()
     QTest::addColumn<QString>("into");
     QTest::addColumn<QString>("result"); // the test's folder, or the error
 
-    QTest::newRow("new category") << "Химия" << "Химия/bank";
-    QTest::newRow("given with a trailing slash") << "Химия/" << "Химия/bank";
-    QTest::newRow("existing one in other letters") << "ФИЗИКА" << "Физика/bank";
-    QTest::newRow("name the editor refuses") << "Химия: 9 класс"
+    QTest::newRow("new category") << "Химия"
+                                  << "Химия/bank";
+    QTest::newRow("given with a trailing slash") << "Химия/"
+                                                 << "Химия/bank";
+    QTest::newRow("existing one in other letters") << "ФИЗИКА"
+                                                   << "Физика/bank";
+    QTest::newRow("name the editor refuses")
+        << "Химия: 9 класс"
         << "Неприемлемое имя категории «Химия: 9 класс»: в нём не должно быть символов * / \\ | ? < > \" : ., "
            "управляющих символов, пробелов по краям, и оно не может быть именем устройства Windows (CON, NUL, COM1...)";
-    QTest::newRow("inside a missing folder") << "Нет/Химия" << "Папка категории не найдена и не может быть создана: %1/Нет/Химия";
+    QTest::newRow("inside a missing folder") << "Нет/Химия"
+                                             << "Папка категории не найдена и не может быть создана: %1/Нет/Химия";
 }
 
 void TestBankImport::categoryFolder()
@@ -183,19 +191,22 @@ void TestBankImport::refusedBanksWriteNothing_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("unclosed {") << "bank.gift" << QByteArray("::A::Первый{T}\n\n::B::Второй{\n=да\n~нет\n")
-                                << "Ошибка в файле bank.gift (GIFT), строка 3: не закрыт блок ответов: нет «}» после «{»";
-    QTest::newRow("broken XML") << "bank.xml"
-                                << QByteArray("<?xml version=\"1.0\"?>\n<quiz>\n<question type=\"essay\">\n<name><text>x</name>\n")
-                                << "Ошибка в файле bank.xml (Moodle XML), строка 4, элемент <text>: разметка XML нарушена "
-                                   "(Opening and ending tag mismatch.)";
+    QTest::newRow("unclosed {")
+        << "bank.gift" << QByteArray("::A::Первый{T}\n\n::B::Второй{\n=да\n~нет\n")
+        << "Ошибка в файле bank.gift (GIFT), строка 3: не закрыт блок ответов: нет «}» после «{»";
+    QTest::newRow("broken XML")
+        << "bank.xml"
+        << QByteArray("<?xml version=\"1.0\"?>\n<quiz>\n<question type=\"essay\">\n<name><text>x</name>\n")
+        << "Ошибка в файле bank.xml (Moodle XML), строка 4, элемент <text>: разметка XML нарушена "
+           "(Opening and ending tag mismatch.)";
     QTest::newRow("broken number") << "bank.gift" << QByteArray("::Только::описание\n\n::Числа::Q{#abc:1..}")
-                                      << "Ошибка в файле bank.gift (GIFT), строка 3: неверное число в ответе «abc:1..»";
+                                   << "Ошибка в файле bank.gift (GIFT), строка 3: неверное число в ответе «abc:1..»";
     QTest::newRow("only descriptions") << "bank.gift" << QByteArray("Один текст.\n\nДругой текст.")
                                        << "В файле bank.gift нет ни одного вопроса, который можно перенести";
     QTest::newRow("empty file") << "bank.gift" << QByteArray("// пусто\n") << "В файле bank.gift нет ни одного вопроса";
-    QTest::newRow("test folder exists") << "bank.gift" << QByteArray("Q{T}") << "Ошибка! Такая папка существует: %1"
-                                                                                 "\nУкажите другое имя папки теста.";
+    QTest::newRow("test folder exists") << "bank.gift" << QByteArray("Q{T}")
+                                        << "Ошибка! Такая папка существует: %1"
+                                           "\nУкажите другое имя папки теста.";
 }
 
 void TestBankImport::refusedBanksWriteNothing()
@@ -216,18 +227,19 @@ void TestBankImport::importedTestScoresAsTheBankSays_data()
     QTest::addColumn<QList<Answer>>("answers");
     QTest::addColumn<int>("gained");
 
-    QTest::newRow("all right") << QList<Answer>{{{2}, {}, {}}, {{1, 3}, {}, {}}, {{}, {u"Париж"_qs, u"Лондон"_qs}, {}},
-                                                {{}, {}, u"сена"_qs}, {{1}, {}, {}}, {{}, {}, u"Не знаю"_qs}}
-                               << 20;
+    QTest::newRow("all right")
+        << QList<Answer>{{{2}, {}, {}},        {{1, 3}, {}, {}}, {{}, {u"Париж"_qs, u"Лондон"_qs}, {}},
+                         {{}, {}, u"сена"_qs}, {{1}, {}, {}},    {{}, {}, u"Не знаю"_qs}}
+        << 20;
     // 0 for a wrong sum, 3 × (50% + 50%), 1 for both pairs, 4 for the word in capitals, 10 × 50%.
     QTest::newRow("wrong, partial and typed in capitals")
-        << QList<Answer>{{{1}, {}, {}}, {{1, 3}, {}, {}}, {{}, {u"Париж"_qs, u"Лондон"_qs}, {}},
-                         {{}, {}, u"СЕНА"_qs}, {{2}, {}, {}}, {{}, {}, u"Не знаю"_qs}}
+        << QList<Answer>{{{1}, {}, {}},        {{1, 3}, {}, {}}, {{}, {u"Париж"_qs, u"Лондон"_qs}, {}},
+                         {{}, {}, u"СЕНА"_qs}, {{2}, {}, {}},    {{}, {}, u"Не знаю"_qs}}
         << 13;
     // A wrong tick among the right ones gives 3 × (50% + 50% − 100%) = 0, and a wrong pair 0.
     QTest::newRow("wrong tick and wrong pair")
-        << QList<Answer>{{{2}, {}, {}}, {{1, 2, 3}, {}, {}}, {{}, {u"Лондон"_qs, u"Париж"_qs}, {}},
-                         {{}, {}, u"Темза"_qs}, {{3}, {}, {}}, {{}, {}, u"Не знаю"_qs}}
+        << QList<Answer>{{{2}, {}, {}},         {{1, 2, 3}, {}, {}}, {{}, {u"Лондон"_qs, u"Париж"_qs}, {}},
+                         {{}, {}, u"Темза"_qs}, {{3}, {}, {}},       {{}, {}, u"Не знаю"_qs}}
         << 2;
 }
 
@@ -274,7 +286,14 @@ void TestBankImport::everySharedBank()
     const QString shared = qEnvironmentVariable("VERITOR_SHARED_DIR") + u"/banks"_qs;
     if (!QFileInfo::exists(shared))
         QSKIP("the shared banks are not on this machine");
-    struct Expected { const char16_t *file; int total; int carried; int tests; int pictures; };
+    struct Expected
+    {
+        const char16_t *file;
+        int total;
+        int carried;
+        int tests;
+        int pictures;
+    };
     const Expected expected[] = {
         {u"gift-format-php-examples.gift", 10, 10, 1, 0},
         {u"moodle-gift-questions.gift.txt", 9, 9, 1, 0},

@@ -8,10 +8,7 @@
 
 namespace {
 
-QString fraction(double f)
-{
-    return QString::number(f, 'g', 6);
-}
+QString fraction(double f) { return QString::number(f, 'g', 6); }
 
 // One line per question: "type[ one|many] «name» text | answer=fraction; ... | sub->answer; ..."
 QString describe(const bank::Question &q)
@@ -60,32 +57,40 @@ void TestGiftReader::questions_data()
     QTest::addColumn<QString>("gift");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("one-answer choice") << "Who's buried in Grant's tomb?{~Grant ~Jefferson =no one}"
-                                       << "multichoice one Who's buried in Grant's tomb? | Grant=0; Jefferson=0; no one=100";
+    QTest::newRow("one-answer choice")
+        << "Who's buried in Grant's tomb?{~Grant ~Jefferson =no one}"
+        << "multichoice one Who's buried in Grant's tomb? | Grant=0; Jefferson=0; no one=100";
     QTest::newRow("weights, feedback, answers on lines")
         << "::Трудный::Трудный вопрос{\n ~неверно #комментарий\n ~%50%половина #за половину\n =верно #отлично}"
         << "multichoice one «Трудный» Трудный вопрос | неверно=0; половина=50; верно=100";
     QTest::newRow("many answers: no '=' at all") << "Цвета?{~%50%жёлтый ~%-100%красный ~%50%бежевый}"
                                                  << "multichoice many Цвета? | жёлтый=50; красный=-100; бежевый=50";
-    QTest::newRow("T") << "Земля круглая.{T}" << "truefalse Земля круглая. | true=100; false=0";
+    QTest::newRow("T") << "Земля круглая.{T}"
+                       << "truefalse Земля круглая. | true=100; false=0";
     QTest::newRow("FALSE with feedback") << "42 — ответ?{FALSE#Нет.#Да.####Общий отзыв}"
                                          << "truefalse 42 — ответ? | true=0; false=100";
     QTest::newRow("short answer with partial") << "Столица Франции?{=Париж =%50%Марсель}"
                                                << "shortanswer Столица Франции? | Париж=100; Марсель=50";
-    QTest::newRow("short answer without '='") << "Столица?{Париж}" << "shortanswer Столица? | Париж=100";
+    QTest::newRow("short answer without '='") << "Столица?{Париж}"
+                                              << "shortanswer Столица? | Париж=100";
     QTest::newRow("matching with a distractor") << "Сопоставьте.{=Канада -> Оттава =Италия -> Рим = -> Токио}"
                                                 << "matching Сопоставьте. | Канада->Оттава; Италия->Рим; ->Токио";
-    QTest::newRow("essay") << "::Эссе:: Как дела? {}" << "essay «Эссе» Как дела?";
-    QTest::newRow("numerical with tolerance") << "Год?{#1822:5}" << "numerical Год? | 1822=100±5";
+    QTest::newRow("essay") << "::Эссе:: Как дела? {}"
+                           << "essay «Эссе» Как дела?";
+    QTest::newRow("numerical with tolerance") << "Год?{#1822:5}"
+                                              << "numerical Год? | 1822=100±5";
     QTest::newRow("numerical interval and wrong answer") << "Число от 1 до 5?{#1..5 ~#Совсем не то}"
                                                          << "numerical Число от 1 до 5? | 3=100±2";
-    QTest::newRow("numerical answers") << "Год?{#=1822:0 =%50%1822:2}" << "numerical Год? | 1822=100; 1822=50±2";
+    QTest::newRow("numerical answers") << "Год?{#=1822:0 =%50%1822:2}"
+                                       << "numerical Год? | 1822=100; 1822=50±2";
     QTest::newRow("missing word") << "Грант {~похоронен =погребён ~живёт} в гробнице."
                                   << "multichoice one Грант _____ в гробнице. | похоронен=0; погребён=100; живёт=0";
     QTest::newRow("escapes") << "::2\\:1 \\= ok::Сколько\\{\\}\\#\\~\\\\? {=a\\=b ~c\\#d}"
                              << "multichoice one «2:1 = ok» Сколько{}#~\\? | a=b=100; c#d=0";
-    QTest::newRow("line break escape") << "Строка\\nвторая{T}" << "truefalse Строка\nвторая | true=100; false=0";
-    QTest::newRow("text only: a description") << "Просто текст без ответов." << "description Просто текст без ответов.";
+    QTest::newRow("line break escape") << "Строка\\nвторая{T}"
+                                       << "truefalse Строка\nвторая | true=100; false=0";
+    QTest::newRow("text only: a description") << "Просто текст без ответов."
+                                              << "description Просто текст без ответов.";
 }
 
 void TestGiftReader::questions()
@@ -177,11 +182,13 @@ void TestGiftReader::syntaxErrors_data()
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("unclosed {") << "::A::Первый{T}\n\n::B::Второй{\n=да\n~нет\n" << 3
-                                << "строка 3: не закрыт блок ответов: нет «}» после «{»";
+    QTest::newRow("unclosed {") << "::A::Первый{T}\n\n::B::Второй{\n=да\n~нет\n"
+                                << 3 << "строка 3: не закрыт блок ответов: нет «}» после «{»";
     QTest::newRow("} without {") << "Вопрос}{T}" << 1 << "строка 1: «}» без открывающей «{»";
-    QTest::newRow("unclosed title") << "\n\n::Без конца{T}" << 3 << "строка 3: не закрыто название вопроса: нет второго «::»";
-    QTest::newRow("weight not a number") << "Вопрос{\n=да\n~%пол%нет}" << 3 << "строка 3: вес ответа «%пол%» — не число";
+    QTest::newRow("unclosed title") << "\n\n::Без конца{T}" << 3
+                                    << "строка 3: не закрыто название вопроса: нет второго «::»";
+    QTest::newRow("weight not a number") << "Вопрос{\n=да\n~%пол%нет}" << 3
+                                         << "строка 3: вес ответа «%пол%» — не число";
     QTest::newRow("weight out of range") << "Вопрос{=да ~%150%нет}" << 1
                                          << "строка 1: вес ответа «%150%» вне пределов от −100% до 100%";
     QTest::newRow("pair without ->") << "Пары{\n=а -> 1\n=б\n}" << 3 << "строка 3: в паре сопоставления нет «->»";

@@ -33,10 +33,7 @@ QString seen(const bank::Text &t)
     return squeezed(t.text);
 }
 
-QString weight(double w)
-{
-    return QString::number(w, 'f', 3);
-}
+QString weight(double w) { return QString::number(w, 'f', 3); }
 
 // Our reader's view of a GIFT file in the script's form.
 QStringList ours(const QByteArray &gift, QString *error)
@@ -46,9 +43,9 @@ QStringList ours(const QByteArray &gift, QString *error)
         *error = e.message;
         return {};
     }
-    static const QHash<QString, QString> types{{u"multichoice"_qs, u"MC"_qs}, {u"shortanswer"_qs, u"Short"_qs},
+    static const QHash<QString, QString> types{{u"multichoice"_qs, u"MC"_qs},    {u"shortanswer"_qs, u"Short"_qs},
                                                {u"matching"_qs, u"Matching"_qs}, {u"essay"_qs, u"Essay"_qs},
-                                               {u"truefalse"_qs, u"TF"_qs}, {u"numerical"_qs, u"Numerical"_qs}};
+                                               {u"truefalse"_qs, u"TF"_qs},      {u"numerical"_qs, u"Numerical"_qs}};
     QStringList lines;
     for (const bank::Question &q : bank.questions) {
         if (q.type == u"description")
@@ -92,7 +89,8 @@ void TestGiftRoundTrip::initTestCase()
     if (m_node.isEmpty())
         m_missing = u"Node.js (node) is not installed"_qs;
     else if (!QFileInfo::exists(m_module + u"/node_modules/gift-pegjs/package.json"_qs))
-        m_missing = u"gift-pegjs is not in "_qs + m_module + u" (run scripts/setup-gift.sh or set VERITOR_GIFT_PEGJS)"_qs;
+        m_missing =
+            u"gift-pegjs is not in "_qs + m_module + u" (run scripts/setup-gift.sh or set VERITOR_GIFT_PEGJS)"_qs;
     else if (!QFileInfo::exists(m_script))
         m_missing = u"the script "_qs + m_script + u" is missing (VERITOR_SOURCE_DIR not set?)"_qs;
 }
@@ -196,7 +194,8 @@ void TestGiftRoundTrip::demoTestsAndSharedBanks_data()
         QTest::newRow(qPrintable(u"demo "_qs + QDir(demo).relativeFilePath(folder))) << folder;
     }
     const QString shared = qEnvironmentVariable("VERITOR_SHARED_DIR") + u"/banks"_qs;
-    for (const QFileInfo &f : QDir(shared).entryInfoList({u"*.gift"_qs, u"*.txt"_qs, u"*.xml"_qs}, QDir::Files, QDir::Name)) {
+    for (const QFileInfo &f :
+         QDir(shared).entryInfoList({u"*.gift"_qs, u"*.txt"_qs, u"*.xml"_qs}, QDir::Files, QDir::Name)) {
         if (f.fileName() != u"MANIFEST.txt")
             QTest::newRow(qPrintable(u"bank "_qs + f.fileName())) << f.absoluteFilePath();
     }

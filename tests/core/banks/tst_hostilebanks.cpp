@@ -14,18 +14,17 @@
 
 namespace {
 
-QByteArray repeated(const QByteArray &part, int times)
-{
-    return part.repeated(times);
-}
+QByteArray repeated(const QByteArray &part, int times) { return part.repeated(times); }
 
 QByteArray xmlBank(const QByteArray &questionText, const QByteArray &files = {}, const QByteArray &head = {})
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + head + "<quiz>\n<question type=\"multichoice\">"
-           "<name><text>Вопрос</text></name><questiontext format=\"html\"><text><![CDATA["
-           + questionText + "]]></text>" + files + "</questiontext>"
-           "<answer fraction=\"100\"><text>да</text></answer><answer fraction=\"0\"><text>нет</text></answer>"
-           "</question>\n</quiz>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + head
+           + "<quiz>\n<question type=\"multichoice\">"
+             "<name><text>Вопрос</text></name><questiontext format=\"html\"><text><![CDATA["
+           + questionText + "]]></text>" + files
+           + "</questiontext>"
+             "<answer fraction=\"100\"><text>да</text></answer><answer fraction=\"0\"><text>нет</text></answer>"
+             "</question>\n</quiz>\n";
 }
 
 QByteArray utf16(const QString &text, bool bigEndian)
@@ -97,27 +96,35 @@ void TestHostileBanks::boundedAndWhole_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("refused");
     QTest::addColumn<QString>("message"); // in the error, a warning or the encoding note
-    QTest::addColumn<QString>("vpr");     // of the first record, when the bank is carried
-    QTest::addColumn<QString>("folder");  // of the first test, when carried
+    QTest::addColumn<QString>("vpr"); // of the first record, when the bank is carried
+    QTest::addColumn<QString>("folder"); // of the first test, when carried
 
     const int n = 10000;
     const QByteArray tables = repeated("<table><tr><td>", n) + "x" + repeated("</td></tr></table>", n);
     // Exponential in the layout, then a stack overflow, without the bound on nesting.
-    QTest::newRow("tables 10,000 deep, GIFT") << "t.gift" << ("::Таблицы::[html]" + tables + "{=да ~нет}\n") << false
-                                              << "таблицы вложены глубже 8 уровней" << "Таблицы" << "t";
-    QTest::newRow("tables 10,000 deep, XML") << "t.xml" << xmlBank(tables) << false << "таблицы вложены глубже 8 уровней"
-                                             << "Вопрос" << "t";
+    QTest::newRow("tables 10,000 deep, GIFT")
+        << "t.gift" << ("::Таблицы::[html]" + tables + "{=да ~нет}\n") << false << "таблицы вложены глубже 8 уровней"
+        << "Таблицы"
+        << "t";
+    QTest::newRow("tables 10,000 deep, XML")
+        << "t.xml" << xmlBank(tables) << false << "таблицы вложены глубже 8 уровней"
+        << "Вопрос"
+        << "t";
     // Quadratic in Qt's HTML reader.
     QTest::newRow("spans 20,000 deep") << "s.gift"
-                                       << ("::Спаны::[html]" + repeated("<span><b>", n) + "x" + repeated("</b></span>", n)
-                                           + "{=да ~нет}\n")
-                                       << false << "разметка вложена глубже 100 уровней" << "Спаны" << "s";
+                                       << ("::Спаны::[html]" + repeated("<span><b>", n) + "x"
+                                           + repeated("</b></span>", n) + "{=да ~нет}\n")
+                                       << false << "разметка вложена глубже 100 уровней"
+                                       << "Спаны"
+                                       << "s";
     // Quadratic in the layout that measured the box.
     QTest::newRow("a word of 5 MB") << "w.gift" << ("::Слово::" + QByteArray(5 << 20, 'w') + "{=да ~нет}\n") << false
-                                    << QString() << "Слово" << "w";
+                                    << QString() << "Слово"
+                                    << "w";
     // 100 MB of text from an 80 KB file.
     QTest::newRow("entity declared, referenced 25,000 times")
-        << "e.xml" << xmlBank(repeated("&e;", 25000), {}, "<!DOCTYPE quiz [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]>\n")
+        << "e.xml"
+        << xmlBank(repeated("&e;", 25000), {}, "<!DOCTYPE quiz [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]>\n")
         << true << "в файле объявлены сущности (<!ENTITY>)" << QString() << QString();
     // One picture file named 10,000 times: every copy embedded was a 400 MB text.
     const QByteArray png = bankfix::encode(bankfix::picture(60, 60));
@@ -125,7 +132,9 @@ void TestHostileBanks::boundedAndWhole_data()
         << "p.xml"
         << xmlBank(repeated("<img src=\"@@PLUGINFILE@@/p.png\">", n),
                    "<file name=\"p.png\" path=\"/\" encoding=\"base64\">" + png.toBase64() + "</file>")
-        << false << "рисунков в тексте 10000, перенесены первые 500" << "Вопрос" << "p";
+        << false << "рисунков в тексте 10000, перенесены первые 500"
+        << "Вопрос"
+        << "p";
 
     // Encodings.
     const QString russian = u"::Река::Самая длинная река Европы?{=Волга ~Дунай}\n"_qs;
@@ -133,35 +142,38 @@ void TestHostileBanks::boundedAndWhole_data()
                                              << "le";
     QTest::newRow("UTF-16 BE with its mark") << "be.gift" << utf16(russian, true) << false << QString() << "Река"
                                              << "be";
-    QTest::newRow("UTF-16 Moodle XML") << "x16.xml"
-                                       << utf16(QString::fromUtf8(xmlBank("<p>Вопрос</p>")).replace(u"UTF-8"_qs, u"UTF-16"_qs),
-                                                false)
-                                       << false << QString() << "Вопрос" << "x16";
+    QTest::newRow("UTF-16 Moodle XML")
+        << "x16.xml" << utf16(QString::fromUtf8(xmlBank("<p>Вопрос</p>")).replace(u"UTF-8"_qs, u"UTF-16"_qs), false)
+        << false << QString() << "Вопрос"
+        << "x16";
     QTest::newRow("one bad byte in UTF-8") << "bad.gift" << ("// comment \xFF\n" + russian.toUtf8()) << false
-                                           << "в файле 1 байт, неверных в UTF-8 (первый в строке 1)" << "Река"
+                                           << "в файле 1 байт, неверных в UTF-8 (первый в строке 1)"
+                                           << "Река"
                                            << "bad";
     // Private-use characters once collided with the reader's own placeholders.
-    QTest::newRow("private-use characters") << "pu.gift"
-                                            << u"::Знаки \uE03D\uE07E::Вопрос{=да ~нет}\n"_qs.toUtf8() << false
-                                            << QString() << u"Знаки ??"_qs << "pu";
-    QTest::newRow("NUL bytes in a question") << "zero.gift" << QByteArray("::A\0B\0C::Q{=a ~b}\n", 19) << false
-                                             << QString() << u"A?B?C"_qs << "zero";
+    QTest::newRow("private-use characters") << "pu.gift" << u"::Знаки \uE03D\uE07E::Вопрос{=да ~нет}\n"_qs.toUtf8()
+                                            << false << QString() << u"Знаки ??"_qs << "pu";
+    QTest::newRow("NUL bytes in a question")
+        << "zero.gift" << QByteArray("::A\0B\0C::Q{=a ~b}\n", 19) << false << QString() << u"A?B?C"_qs << "zero";
 
     // Broken GIFT the reader once took.
-    QTest::newRow("a block inside a block") << "bb.gift" << QByteArray("::A::Q1{=a ~b}\n\n::B::\nQ3 {{=a ~b}}\n") << true
-                                            << "строка 4: «{» внутри блока ответов" << QString() << QString();
+    QTest::newRow("a block inside a block") << "bb.gift" << QByteArray("::A::Q1{=a ~b}\n\n::B::\nQ3 {{=a ~b}}\n")
+                                            << true << "строка 4: «{» внутри блока ответов" << QString() << QString();
     QTest::newRow("two blocks") << "tb.gift" << QByteArray("::A::Q {=a ~b} tail {=c ~d}\n") << true
                                 << "строка 1: второй блок ответов" << QString() << QString();
 
     // Folder names that Windows could not open, from the bank's category.
     QTest::newRow("category with a newline and a tab")
         << "c.xml"
-        << ("<?xml version=\"1.0\"?><quiz><question type=\"category\"><category><text>$course$/Оптика&#10;и\tсвет</text>"
+        << ("<?xml version=\"1.0\"?><quiz><question "
+            "type=\"category\"><category><text>$course$/Оптика&#10;и\tсвет</text>"
             "</category></question>"
             + xmlBank("Q").mid(xmlBank("Q").indexOf("<question type=\"multichoice\">")))
-        << false << QString() << "Вопрос" << "optika_i_svet";
-    QTest::newRow("category CON") << "con.gift" << QByteArray("$CATEGORY: CON\n\n::Вопрос::Q{=a ~b}\n") << false << QString()
-                                  << "Вопрос" << "con_";
+        << false << QString() << "Вопрос"
+        << "optika_i_svet";
+    QTest::newRow("category CON") << "con.gift" << QByteArray("$CATEGORY: CON\n\n::Вопрос::Q{=a ~b}\n") << false
+                                  << QString() << "Вопрос"
+                                  << "con_";
 }
 
 void TestHostileBanks::boundedAndWhole()
@@ -217,12 +229,13 @@ void TestHostileBanks::cancelLeavesNothing()
         gift += "::В" + QByteArray::number(n) + "::Вопрос " + QByteArray::number(n) + "?{=да ~нет}\n\n";
     QVERIFY(bankfix::writeBytes(dir.filePath(u"b.gift"_qs), gift));
     std::atomic_bool cancel = false;
-    const ImportSummary s = BankImport::run(dir.filePath(u"b.gift"_qs), dir.filePath(u"Testes/Новая"_qs), QString(),
-                                            [&](int done, int total) {
-                                                if (done > total * 9 / 10)
-                                                    cancel = true;
-                                            },
-                                            &cancel);
+    const ImportSummary s = BankImport::run(
+        dir.filePath(u"b.gift"_qs), dir.filePath(u"Testes/Новая"_qs), QString(),
+        [&](int done, int total) {
+            if (done > total * 9 / 10)
+                cancel = true;
+        },
+        &cancel);
     QVERIFY(s.cancelled);
     QCOMPARE(s.error, u"Импорт прерван: ничего не записано."_qs);
     QVERIFY(s.tests.isEmpty());

@@ -106,10 +106,12 @@ void TestMoodleXmlReader::picturesAndProblems()
   <name><text>С рисунками</text></name>
   <questiontext format="html">
     <text><![CDATA[<p><img src="@@PLUGINFILE@@/a%20b.png"></p>]]></text>
-    <file name="a b.png" path="/" encoding="base64">)"_qs + wrapped + uR"(</file>
+    <file name="a b.png" path="/" encoding="base64">)"_qs
+                            + wrapped + uR"(</file>
   </questiontext>
   <answer fraction="100"><text><![CDATA[<img src="@@PLUGINFILE@@/c.png">]]></text>
-    <file name="c.png" path="/" encoding="base64">)"_qs + b64 + uR"(</file></answer>
+    <file name="c.png" path="/" encoding="base64">)"_qs
+                            + b64 + uR"(</file></answer>
   <answer fraction="0"><text>нет</text>
     <file name="d.png" path="/" encoding="base64">!!это не base64!!</file></answer>
 </question>
@@ -119,7 +121,8 @@ void TestMoodleXmlReader::picturesAndProblems()
   <image>pics/old.png</image>
   <image_base64>)"_qs + b64 + uR"(</image_base64>
 </question>
-</quiz>)"_qs).toUtf8();
+</quiz>)"_qs)
+                               .toUtf8();
     bank::Bank bank;
     QVERIFY(!MoodleXmlReader().read(xml, bank));
     QCOMPARE(bank.questions.size(), 2);
@@ -129,7 +132,8 @@ void TestMoodleXmlReader::picturesAndProblems()
     QCOMPARE(q.text.files[0].bytes, png);
     QCOMPARE(q.answers[0].text.files.size(), 1);
     QCOMPARE(q.answers[1].text.files.size(), 0);
-    QCOMPARE(q.problems, QStringList{u"файл «d.png» (<file>, строка 14): неверные данные base64, файл не перенесён"_qs});
+    QCOMPARE(q.problems,
+             QStringList{u"файл «d.png» (<file>, строка 14): неверные данные base64, файл не перенесён"_qs});
 
     const bank::Question &old = bank.questions[1];
     QCOMPARE(old.text.files.size(), 1);
@@ -147,12 +151,14 @@ void TestMoodleXmlReader::refusedFiles_data()
     QTest::newRow("tags that do not match")
         << QByteArray("<quiz>\n<question type=\"essay\">\n<name><text>x</name>\n</question>\n</quiz>") << 3
         << "строка 3, элемент <text>: разметка XML нарушена (Opening and ending tag mismatch.)";
-    QTest::newRow("cut short") << QByteArray("<quiz>\n<question type=\"essay\">\n<name>") << 3
-                               << "строка 3, элемент <name>: файл обрывается, не все элементы закрыты (Premature end of document.)";
+    QTest::newRow("cut short")
+        << QByteArray("<quiz>\n<question type=\"essay\">\n<name>") << 3
+        << "строка 3, элемент <name>: файл обрывается, не все элементы закрыты (Premature end of document.)";
     QTest::newRow("not Moodle XML") << QByteArray("<?xml version=\"1.0\"?>\n<html><body/></html>") << 2
                                     << "корневой элемент <html>, строка 2: это не банк Moodle XML (нужен <quiz>)";
     QTest::newRow("unknown entity outside CDATA")
-        << QByteArray("<quiz>\n<question type=\"essay\">\n<questiontext><text>a&nbsp;b</text></questiontext>\n</question></quiz>")
+        << QByteArray("<quiz>\n<question "
+                      "type=\"essay\">\n<questiontext><text>a&nbsp;b</text></questiontext>\n</question></quiz>")
         << 3 << "строка 3, элемент <text>: разметка XML нарушена (Entity 'nbsp' not declared.)";
 }
 

@@ -27,8 +27,8 @@ struct Imported
 
     explicit Imported(const QByteArray &bank, const QString &fileName = {})
     {
-        const QString name = fileName.isEmpty() ? (bank.trimmed().startsWith("<") ? u"bank.xml"_qs : u"bank.gift"_qs)
-                                                : fileName;
+        const QString name =
+            fileName.isEmpty() ? (bank.trimmed().startsWith("<") ? u"bank.xml"_qs : u"bank.gift"_qs) : fileName;
         bankfix::writeBytes(dir.filePath(name), bank);
         QDir(dir.path()).mkdir(u"Testes"_qs);
         summary = BankImport::run(dir.filePath(name), dir.filePath(u"Testes/Кат"_qs), u"t"_qs);
@@ -43,10 +43,7 @@ struct Imported
 };
 
 // "+ R 3 VNNNNNNN NNNNNNNN 1": status, kind, answers, marks, matching, points.
-QString keys(const QuestionRecord &r)
-{
-    return QStringList{r.sts, r.flg, r.cnt, r.res, r.sootv, r.bls}.join(u' ');
-}
+QString keys(const QuestionRecord &r) { return QStringList{r.sts, r.flg, r.cnt, r.res, r.sootv, r.bls}.join(u' '); }
 
 QString list(const QString &folder, int n)
 {
@@ -91,59 +88,94 @@ void TestQuestionImport::mappedRecords_data()
     QTest::addColumn<QString>("points");
     QTest::addColumn<QString>("warning"); // a part of a warning expected, or empty for none at all
 
-    QTest::newRow("one answer") << QByteArray("::Q::Вопрос{=да ~нет ~может}") << "+ R 3 VNNNNNNN NNNNNNNN 1" << ""
-                                << "" << "";
-    QTest::newRow("true/false") << QByteArray("Земля плоская.{F}") << "+ R 2 NVNNNNNN NNNNNNNN 1" << "" << "" << "";
+    QTest::newRow("one answer") << QByteArray("::Q::Вопрос{=да ~нет ~может}") << "+ R 3 VNNNNNNN NNNNNNNN 1"
+                                << ""
+                                << ""
+                                << "";
+    QTest::newRow("true/false") << QByteArray("Земля плоская.{F}") << "+ R 2 NVNNNNNN NNNNNNNN 1"
+                                << ""
+                                << ""
+                                << "";
     QTest::newRow("many answers") << xmlBank(uR"(<question type="multichoice"><name><text>Много</text></name>
 <questiontext><text>Какие?</text></questiontext><defaultgrade>3</defaultgrade><single>false</single>
 <answer fraction="50"><text>а</text></answer><answer fraction="50"><text>б</text></answer>
 <answer fraction="-100"><text>в</text></answer></question>)"_qs)
-                                  << "+ F 3 VVNNNNNN NNNNNNNN 3" << "" << ""
+                                  << "+ F 3 VVNNNNNN NNNNNNNN 3"
+                                  << ""
+                                  << ""
                                   << "засчитывается, только когда выбраны все верные ответы";
     QTest::newRow("partial credit in the points table")
         << xmlBank(uR"(<question type="multichoice"><name><text>Таблица</text></name>
 <questiontext><text>Лучший?</text></questiontext><defaultgrade>10</defaultgrade><single>true</single>
 <answer fraction="50"><text>неплохо</text></answer><answer fraction="100"><text>лучший</text></answer>
 <answer fraction="0"><text>плохо</text></answer></question>)"_qs)
-        << "+ R 3 NVNNNNNN NNNNNNNN -1" << "" << "5 10 0" << "";
+        << "+ R 3 NVNNNNNN NNNNNNNN -1"
+        << ""
+        << "5 10 0"
+        << "";
     QTest::newRow("partial credit rounded")
         << xmlBank(uR"(<question type="multichoice"><name><text>Округление</text></name>
 <questiontext><text>Лучший?</text></questiontext><defaultgrade>3</defaultgrade><single>true</single>
 <answer fraction="100"><text>лучший</text></answer><answer fraction="50"><text>неплохо</text></answer>
 <answer fraction="10"><text>так себе</text></answer></question>)"_qs)
-        << "+ R 3 VNNNNNNN NNNNNNNN -1" << "" << "3 2 0" << "округлены до целых баллов";
-    QTest::newRow("partial credit worth nothing in whole points") << QByteArray("Q{=a ~%50%b ~c}")
-        << "+ R 3 VNNNNNNN NNNNNNNN 1" << "" << "" << "частичные оценки вариантов не переносятся";
+        << "+ R 3 VNNNNNNN NNNNNNNN -1"
+        << ""
+        << "3 2 0"
+        << "округлены до целых баллов";
+    QTest::newRow("partial credit worth nothing in whole points")
+        << QByteArray("Q{=a ~%50%b ~c}") << "+ R 3 VNNNNNNN NNNNNNNN 1"
+        << ""
+        << ""
+        << "частичные оценки вариантов не переносятся";
     QTest::newRow("matching with a distractor")
         << QByteArray("::Пары::Сопоставьте.{=Италия -> Рим =Япония -> Токио = -> Берлин}")
-        << "+ S 2 NNNNNNNN 12NNNNNN 1" << "Берлин|Рим|Токио" << "" << "засчитывается, только когда верны все пары";
+        << "+ S 2 NNNNNNNN 12NNNNNN 1"
+        << "Берлин|Рим|Токио"
+        << ""
+        << "засчитывается, только когда верны все пары";
     QTest::newRow("short answer, case-sensitive")
         << xmlBank(uR"(<question type="shortanswer"><name><text>Слово</text></name>
 <questiontext><text>Свет?</text></questiontext><usecase>1</usecase>
 <answer fraction="100"><text>lux</text></answer><answer fraction="50"><text>lumen</text></answer>
 <answer fraction="0"><text>*</text></answer></question>)"_qs)
-        << "+ Z 1 NNNNNNNN NNNNNNNN 1" << "lux case" << "" << "ответ «lumen» с частичной оценкой 50% не переносится";
+        << "+ Z 1 NNNNNNNN NNNNNNNN 1"
+        << "lux case"
+        << ""
+        << "ответ «lumen» с частичной оценкой 50% не переносится";
     QTest::newRow("number with a whole range") << QByteArray("Сколько?{#5:1}") << "+ Z 1 NNNNNNNN NNNNNNNN 1"
-                                               << "4|5|6" << "" << "перенесён как целые числа";
-    QTest::newRow("decimal number") << QByteArray("Сколько?{#2.5}") << "+ Z 1 NNNNNNNN NNNNNNNN 1" << "2.5|2,5" << ""
+                                               << "4|5|6"
+                                               << ""
+                                               << "перенесён как целые числа";
+    QTest::newRow("decimal number") << QByteArray("Сколько?{#2.5}") << "+ Z 1 NNNNNNNN NNNNNNNN 1"
+                                    << "2.5|2,5"
+                                    << ""
                                     << "число проверяется как слово";
-    QTest::newRow("essay without grade")
-        << xmlBank(uR"(<question type="essay"><name><text>Эссе</text></name>
+    QTest::newRow("essay without grade") << xmlBank(uR"(<question type="essay"><name><text>Эссе</text></name>
 <questiontext><text>Опишите</text></questiontext><defaultgrade>0</defaultgrade></question>)"_qs)
-        << "+ V 1 NNNNNNNN NNNNNNNN 0" << "" << "" << "";
+                                         << "+ V 1 NNNNNNNN NNNNNNNN 0"
+                                         << ""
+                                         << ""
+                                         << "";
     QTest::newRow("ten answers, two wrong ones dropped")
-        << QByteArray("Q{~1 ~2 ~3 ~4 ~5 ~6 ~7 ~8 ~9 =10}") << "+ R 8 NNNNNNNV NNNNNNNN 1" << "" << ""
+        << QByteArray("Q{~1 ~2 ~3 ~4 ~5 ~6 ~7 ~8 ~9 =10}") << "+ R 8 NNNNNNNV NNNNNNNN 1"
+        << ""
+        << ""
         << "отброшено 2 неверных";
-    QTest::newRow("grade that is not whole")
-        << xmlBank(uR"(<question type="truefalse"><name><text>Дробь</text></name>
+    QTest::newRow("grade that is not whole") << xmlBank(uR"(<question type="truefalse"><name><text>Дробь</text></name>
 <questiontext><text>Верно?</text></questiontext><defaultgrade>2.5</defaultgrade>
 <answer fraction="100"><text>true</text></answer><answer fraction="0"><text>false</text></answer></question>)"_qs)
-        << "+ R 2 VNNNNNNN NNNNNNNN 3" << "" << "" << "оценка вопроса 2.5 перенесена как 3";
+                                             << "+ R 2 VNNNNNNN NNNNNNNN 3"
+                                             << ""
+                                             << ""
+                                             << "оценка вопроса 2.5 перенесена как 3";
     QTest::newRow("hidden question in reserve")
         << xmlBank(uR"(<question type="truefalse"><name><text>Скрыт</text></name>
 <questiontext><text>Верно?</text></questiontext><hidden>1</hidden>
 <answer fraction="0"><text>true</text></answer><answer fraction="100"><text>false</text></answer></question>)"_qs)
-        << "- R 2 NVNNNNNN NNNNNNNN 1" << "" << "" << "перенесён в резерв";
+        << "- R 2 NVNNNNNN NNNNNNNN 1"
+        << ""
+        << ""
+        << "перенесён в резерв";
 }
 
 void TestQuestionImport::mappedRecords()
@@ -177,17 +209,20 @@ void TestQuestionImport::skippedQuestions_data()
     const QString kept = uR"(<question type="truefalse"><name><text>Остаётся</text></name>
 <questiontext><text>Верно?</text></questiontext>
 <answer fraction="100"><text>true</text></answer><answer fraction="0"><text>false</text></answer></question>)"_qs;
-    QTest::newRow("unknown type") << xmlBank(u"<question type=\"foo\"><name><text>Чудо</text></name></question>\n"_qs + kept)
+    QTest::newRow("unknown type") << xmlBank(u"<question type=\"foo\"><name><text>Чудо</text></name></question>\n"_qs
+                                             + kept)
                                   << "«Чудо» (<question type=\"foo\">, строка 3): неизвестный тип вопроса «foo»";
-    QTest::newRow("cloze") << xmlBank(u"<question type=\"cloze\"><name><text>Пропуски</text></name></question>\n"_qs + kept)
-                           << "«Пропуски» (<question type=\"cloze\">, строка 3): вопрос с вложенными ответами (Cloze) не переносится";
-    QTest::newRow("calculated")
-        << xmlBank(u"<question type=\"calculated\"><name><text>Формула</text></name></question>\n"_qs + kept)
-        << "«Формула» (<question type=\"calculated\">, строка 3): вопросы типа «calculated» не переносятся";
+    QTest::newRow("cloze")
+        << xmlBank(u"<question type=\"cloze\"><name><text>Пропуски</text></name></question>\n"_qs + kept)
+        << "«Пропуски» (<question type=\"cloze\">, строка 3): вопрос с вложенными ответами (Cloze) не переносится";
+    QTest::newRow("calculated") << xmlBank(
+        u"<question type=\"calculated\"><name><text>Формула</text></name></question>\n"_qs
+        + kept) << "«Формула» (<question type=\"calculated\">, строка 3): вопросы типа «calculated» не переносятся";
     QTest::newRow("description") << QByteArray("Просто текст.\n\nОстаётся{T}")
-                                  << "«Просто текст.» (строка 1): это описание, а не вопрос: в нём нет ответов";
-    QTest::newRow("no right answer") << QByteArray("::Без верного::Q{~a ~b}\n\nОстаётся{T}")
-                                     << "«Без верного» (строка 1): ни один вариант ответа не даёт баллов: нет верного ответа";
+                                 << "«Просто текст.» (строка 1): это описание, а не вопрос: в нём нет ответов";
+    QTest::newRow("no right answer")
+        << QByteArray("::Без верного::Q{~a ~b}\n\nОстаётся{T}")
+        << "«Без верного» (строка 1): ни один вариант ответа не даёт баллов: нет верного ответа";
     QTest::newRow("only partial short answers") << QByteArray("::Почти::Q{=%50%a}\n\nОстаётся{T}")
                                                 << "«Почти» (строка 1): нет ни одного ответа с полной оценкой";
     QTest::newRow("matching with one line") << QByteArray("::Одна::Q{=а -> 1 =б -> 1}\n\nОстаётся{T}")
@@ -216,10 +251,13 @@ void TestQuestionImport::textsAndPictures()
     const QByteArray bank = xmlBank(uR"(<question type="multichoice">
 <name><text>Картинки и текст</text></name>
 <questiontext format="html"><text><![CDATA[<p><b>Жирный</b> текст &laquo;в кавычках&raquo; &amp; знаки &lt;&gt;</p><p><img src="@@PLUGINFILE@@/big.png" alt="схема"></p>]]></text>
-<file name="big.png" path="/" encoding="base64">)"_qs + bankfix::base64Png(big) + uR"(</file></questiontext>
+<file name="big.png" path="/" encoding="base64">)"_qs
+                                    + bankfix::base64Png(big) + uR"(</file></questiontext>
 <answer fraction="100" format="html"><text><![CDATA[<img src="@@PLUGINFILE@@/small.png" width="60">]]></text>
-<file name="small.png" path="/" encoding="base64">)"_qs + bankfix::base64Png(small) + uR"(</file></answer>
-<answer fraction="0" format="html"><text><![CDATA[Ответ <img src="data:image/png;base64,)"_qs + bankfix::base64Png(inline_) + uR"(">]]></text></answer>
+<file name="small.png" path="/" encoding="base64">)"_qs
+                                    + bankfix::base64Png(small) + uR"(</file></answer>
+<answer fraction="0" format="html"><text><![CDATA[Ответ <img src="data:image/png;base64,)"_qs
+                                    + bankfix::base64Png(inline_) + uR"(">]]></text></answer>
 <answer fraction="0" format="plain_text"><text>Просто &lt;текст&gt;</text></answer>
 </question>)"_qs);
     const Imported imported(bank);
@@ -251,11 +289,14 @@ void TestQuestionImport::textsAndPictures()
     QCOMPARE(bankfix::readRtf(imported.rtf(1, 3)).plain, u"Просто <текст>"_qs);
 
     // GIFT escapes and a Russian text in Windows-1251 come out as the same words.
-    const Imported gift(QByteArray("::Знаки \\: \\= \\#::Сколько будет \\{2\\} \\~ 3?{=пять \\= 5 ~шесть}").prepend("\xEF\xBB\xBF"));
+    const Imported gift(
+        QByteArray("::Знаки \\: \\= \\#::Сколько будет \\{2\\} \\~ 3?{=пять \\= 5 ~шесть}").prepend("\xEF\xBB\xBF"));
     QCOMPARE(gift.record(1).vpr, u"Знаки : = #"_qs);
     QCOMPARE(bankfix::readRtf(gift.rtf(1, 0)).plain, u"Сколько будет {2} ~ 3?"_qs);
     QCOMPARE(bankfix::readRtf(gift.rtf(1, 1)).plain, u"пять = 5"_qs);
-    QCOMPARE(fixture::readAll(TestFolder::filePath(gift.folder, TestFolder::kTestIni)).contains("VPR=\xC7\xED\xE0\xEA\xE8"), true);
+    QCOMPARE(
+        fixture::readAll(TestFolder::filePath(gift.folder, TestFolder::kTestIni)).contains("VPR=\xC7\xED\xE0\xEA\xE8"),
+        true);
 }
 
 void TestQuestionImport::picturesThatCannotBeTaken()

@@ -45,11 +45,10 @@ void TestChoiceListEdit::replaceLine_data()
     const QString long250 = u"  "_qs + QString(199, u'ж') + u" "_qs + QString(50, u'я');
     QTest::newRow("no line selected") << -1 << u"Париж"_qs << u"Ошибка! Выберите строку в списке"_qs << QString();
     QTest::newRow("blanks only") << 2 << u"   "_qs << u"Ошибка! Пустая строка"_qs << QString();
-    QTest::newRow("same as the line after trimming") << 0 << u"  Москва "_qs
-                                                     << u"Не найдено изменений для выделенной строки"_qs << QString();
+    QTest::newRow("same as the line after trimming")
+        << 0 << u"  Москва "_qs << u"Не найдено изменений для выделенной строки"_qs << QString();
     QTest::newRow("new text trimmed") << 1 << u"  Рим  "_qs << QString() << u"Рим"_qs;
-    QTest::newRow("250 characters keep the first 200, trimmed")
-        << 1 << long250 << QString() << QString(199, u'ж');
+    QTest::newRow("250 characters keep the first 200, trimmed") << 1 << long250 << QString() << QString(199, u'ж');
 }
 
 void TestChoiceListEdit::replaceLine()

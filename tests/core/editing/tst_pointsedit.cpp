@@ -95,7 +95,8 @@ void TestPointsEdit::check_data()
     const QString noChange = u"Не найдено изменений"_qs;
     const QString ask = u"Сохранить изменения?"_qs;
     const QString sum = QString::fromUtf16(PointsEdit::kSumRefusal);
-    QTest::newRow("nothing changed") << 2 << 2 << stored << u"Средне"_qs << int(PointsEdit::Verdict::NoChanges) << noChange;
+    QTest::newRow("nothing changed") << 2 << 2 << stored << u"Средне"_qs << int(PointsEdit::Verdict::NoChanges)
+                                     << noChange;
     QTest::newRow("mode changed") << 1 << 2 << stored << u"Средне"_qs << int(PointsEdit::Verdict::Ask) << ask;
     QTest::newRow("a text changed") << 2 << 2 << stored << u"Так себе"_qs << int(PointsEdit::Verdict::Ask) << ask;
     QTest::newRow("a bound changed") << 2 << 2 << Bounds{10, 20, 35, 40} << u"Средне"_qs

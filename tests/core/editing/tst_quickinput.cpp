@@ -2,10 +2,10 @@
 // question, the descriptions made from lines, and the writes of the ticked answers: line i goes
 // to the i-th ticked answer with its formats and pictures and no empty line at its end, the
 // other answers stay as they were.
-#include "Fixture.h"
 #include "editing/QuickInput.h"
 #include "files/IniFile.h"
 #include "files/TestFolder.h"
+#include "Fixture.h"
 #include "RtfReader.h"
 
 #include <QBuffer>
@@ -127,10 +127,14 @@ void TestQuickInput::question_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("list");
-    QTest::newRow("all three") << "HDT" << "высоты, описания, текста RTF? ";
-    QTest::newRow("heights") << "H" << "высоты? ";
-    QTest::newRow("heights and texts") << "HT" << "высоты, текста RTF? ";
-    QTest::newRow("descriptions") << "D" << "описания? ";
+    QTest::newRow("all three") << "HDT"
+                               << "высоты, описания, текста RTF? ";
+    QTest::newRow("heights") << "H"
+                             << "высоты? ";
+    QTest::newRow("heights and texts") << "HT"
+                                       << "высоты, текста RTF? ";
+    QTest::newRow("descriptions") << "D"
+                                  << "описания? ";
 }
 
 void TestQuickInput::question()
@@ -146,9 +150,12 @@ void TestQuickInput::description_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("description");
-    QTest::newRow("trimmed") << "  Москва \t" << "Москва";
-    QTest::newRow("empty") << "" << "<НЕТ ОПИСАНИЯ>";
-    QTest::newRow("blanks only") << "   " << "<НЕТ ОПИСАНИЯ>";
+    QTest::newRow("trimmed") << "  Москва \t"
+                             << "Москва";
+    QTest::newRow("empty") << ""
+                           << "<НЕТ ОПИСАНИЯ>";
+    QTest::newRow("blanks only") << "   "
+                                 << "<НЕТ ОПИСАНИЯ>";
     QTest::newRow("a picture only") << QString(QChar::ObjectReplacementCharacter) << "<НЕТ ОПИСАНИЯ>";
     QTest::newRow("255 characters stay") << QString(255, u'ж') << QString(255, u'ж');
     QTest::newRow("256 characters are cut") << QString(256, u'ж') << QString(252, u'ж') + u"..."_qs;
@@ -167,10 +174,10 @@ void TestQuickInput::dropLastPar_data()
     QTest::addColumn<QByteArray>("dropped");
     QTest::newRow("alone on its line") << QByteArray("{\\rtf1 text\r\n\\par\r\n}") << QByteArray("{\\rtf1 text\r\n}");
     QTest::newRow("at the end of a line") << QByteArray("{\\rtf1 text\\par\r\n}") << QByteArray("{\\rtf1 text\r\n}");
-    QTest::newRow("before a control word") << QByteArray("{\\rtf1 a\\par b\\par\\pard}")
-                                           << QByteArray("{\\rtf1 a\\par b\\pard}");
+    QTest::newRow("before a control word")
+        << QByteArray("{\\rtf1 a\\par b\\par\\pard}") << QByteArray("{\\rtf1 a\\par b\\pard}");
     QTest::newRow("\\pard is not \\par") << QByteArray("{\\rtf1 a\\par\r\n\\pard b}")
-                                          << QByteArray("{\\rtf1 a\r\n\\pard b}");
+                                         << QByteArray("{\\rtf1 a\r\n\\pard b}");
     QTest::newRow("none") << QByteArray("{\\rtf1 text}") << QByteArray("{\\rtf1 text}");
 }
 
@@ -186,12 +193,14 @@ void TestQuickInput::linesGoToTheTickedAnswers()
 {
     QTemporaryDir dir;
     const QString folder = dir.path();
-    QVERIFY(fixture::writeCp1251(folder + u"/test.ini"_qs,
-                                 u"[AAA]\r\nDESC=Тест\r\n[03]\r\nSTS=+\r\nVPR=Столицы\r\nOTV1=Старое\r\nHEI1=70\r\n"_qs));
+    QVERIFY(
+        fixture::writeCp1251(folder + u"/test.ini"_qs,
+                             u"[AAA]\r\nDESC=Тест\r\n[03]\r\nSTS=+\r\nVPR=Столицы\r\nOTV1=Старое\r\nHEI1=70\r\n"_qs));
     QVERIFY(fixture::writeCp1251(TestFolder::answerTextPath(folder, 3, 1), u"{\\rtf1 old}"_qs));
     const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 "
                            "\\'cc\\'ee\\'f1\\'ea\\'e2\\'e0\\par {\\b Bold line}\\par\\pard\\qc\\par "
-                           "{\\pict\\pngblip\\picw3\\pich2 " + pngHex() + "} Centre\\par}";
+                           "{\\pict\\pngblip\\picw3\\pich2 "
+                           + pngHex() + "} Centre\\par}";
     auto text = readRtf(rtf);
     QCOMPARE(QuickInput::lineCount(*text), 4); // the third line is empty
     const Choice c = ticks({2, 5, 6, 7});
@@ -243,8 +252,7 @@ void TestQuickInput::heightsOnly()
     c.height = 120;
     const Result r = apply(folder, 12, *plain(QString()), c);
     QVERIFY(r.ok);
-    QCOMPARE(fixture::readAll(folder + u"/test.ini"_qs),
-             cp1251::encode(before + u"HEI2=120\r\nHEI8=120\r\n"_qs));
+    QCOMPARE(fixture::readAll(folder + u"/test.ini"_qs), cp1251::encode(before + u"HEI2=120\r\nHEI8=120\r\n"_qs));
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{u"test.ini"_qs});
 }
 

@@ -1,7 +1,7 @@
 // Covers the checks of saving a record from the editor panel (their order, messages and
 // questions, the keys they produce) and the matching rules behind the "Ответов: " hint.
-#include "Fixture.h"
 #include "editing/RecordChecks.h"
+#include "Fixture.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -62,7 +62,7 @@ void TestRecordChecks::save_data()
     QTest::addColumn<bool>("orig");
     QTest::addColumn<int>("pointsMode");
     QTest::addColumn<QList<int>>("perAnswer");
-    QTest::addColumn<QString>("replies");   // Y/N for the questions, in order
+    QTest::addColumn<QString>("replies"); // Y/N for the questions, in order
     QTest::addColumn<QStringList>("asked"); // the questions asked
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<QString>("keys"); // STS|CNT|FLG|RES|SOOTV|BLS, empty when refused
@@ -80,50 +80,53 @@ void TestRecordChecks::save_data()
     QTest::newRow("description of blanks around two letters is short")
         << F << 4 << "10000000" << 0 << true << "  ab  " << N8 << QStringList() << false << 0 << noPoints << ""
         << QStringList() << kShort << "" << 0;
-    QTest::newRow("flags with no box checked")
-        << F << 4 << "00000000" << 0 << true << "Вопрос" << N8 << QStringList() << false << 0 << noPoints << ""
-        << QStringList() << kNoMarks << "" << 0;
+    QTest::newRow("flags with no box checked") << F << 4 << "00000000" << 0 << true << "Вопрос" << N8 << QStringList()
+                                               << false << 0 << noPoints << "" << QStringList() << kNoMarks << "" << 0;
     QTest::newRow("flags: a hidden checked box does not count")
         << F << 3 << "10001000" << 0 << true << "Вопрос" << N8 << QStringList() << false << 0 << noPoints << "Y"
-        << QStringList() << "" << "+|3|F|VNNNNNNN|NNNNNNNN|0" << 0;
+        << QStringList() << ""
+        << "+|3|F|VNNNNNNN|NNNNNNNN|0" << 0;
     QTest::newRow("radio buttons with boxes 2 and 3 checked")
         << R << 4 << "01100000" << 0 << true << "Вопрос" << N8 << QStringList() << false << 0 << noPoints << ""
         << QStringList() << u"Ошибка! Для радиокнопок должен быть только один ответ."_qs << "" << 0;
     QTest::newRow("radio buttons with one answer")
         << R << 1 << "10000000" << 0 << true << "Вопрос" << N8 << QStringList() << false << 0 << noPoints << ""
         << QStringList() << u"Ошибка! Для флажков или радиокнопок должно быть минимум 2 ответа."_qs << "" << 0;
-    QTest::newRow("no kind")
-        << None << 4 << "10000000" << 0 << true << "Вопрос" << N8 << QStringList() << false << 0 << noPoints << ""
-        << QStringList() << u"Ошибка! Не установлен тип ответа (флажки/радиокнопки/соответствия)"_qs << "" << 0;
+    QTest::newRow("no kind") << None << 4 << "10000000" << 0 << true << "Вопрос" << N8 << QStringList() << false << 0
+                             << noPoints << "" << QStringList()
+                             << u"Ошибка! Не установлен тип ответа (флажки/радиокнопки/соответствия)"_qs << "" << 0;
     QTest::newRow("status off, answered No: saved off")
         << R << 4 << "00100000" << 5 << false << "Вопрос" << N8 << QStringList() << false << 0 << noPoints << "N"
-        << QStringList{kStatus} << "" << "-|4|R|NNVNNNNN|NNNNNNNN|5" << 5;
+        << QStringList{kStatus} << ""
+        << "-|4|R|NNVNNNNN|NNNNNNNN|5" << 5;
     QTest::newRow("status off, answered Yes: saved on")
         << R << 4 << "00100000" << 5 << false << "Вопрос" << N8 << QStringList() << false << 0 << noPoints << "Y"
-        << QStringList{kStatus} << "" << "+|4|R|NNVNNNNN|NNNNNNNN|5" << 5;
+        << QStringList{kStatus} << ""
+        << "+|4|R|NNVNNNNN|NNNNNNNN|5" << 5;
 
     // Matching: count 3, lines 1 and 2 filled.
     QTest::newRow("matching: answer 3 not chosen")
-        << S << 3 << "00000000" << 0 << true << "Вопрос" << "01NNNNNN" << two << false << 0 << noPoints << ""
-        << QStringList() << kMatching << "" << 0;
+        << S << 3 << "00000000" << 0 << true << "Вопрос"
+        << "01NNNNNN" << two << false << 0 << noPoints << "" << QStringList() << kMatching << "" << 0;
     QTest::newRow("matching: repeated line allowed without the switch")
-        << S << 3 << "11100000" << 0 << true << "Вопрос" << "011NNNNN" << two << false << 0 << noPoints << ""
-        << QStringList() << "" << "+|3|S|NNNNNNNN|011NNNNN|0" << 0;
+        << S << 3 << "11100000" << 0 << true << "Вопрос"
+        << "011NNNNN" << two << false << 0 << noPoints << "" << QStringList() << ""
+        << "+|3|S|NNNNNNNN|011NNNNN|0" << 0;
     QTest::newRow("matching: repeated line refused with the switch")
-        << S << 3 << "00000000" << 0 << true << "Вопрос" << "011NNNNN" << two << true << 0 << noPoints << ""
-        << QStringList()
+        << S << 3 << "00000000" << 0 << true << "Вопрос"
+        << "011NNNNN" << two << true << 0 << noPoints << "" << QStringList()
         << u"Установлен флажок неповторяемости соответствий.\r\nНайдены совпадающие номера соответствий.\r\n*Установки "
            u"видны в подсказке к надписи \"Число ответов\""_qs
         << "" << 0;
     QTest::newRow("matching: a line index pointing at an empty line")
-        << S << 2 << "00000000" << 0 << true << "Вопрос" << "02NNNNNN" << two << false << 0 << noPoints << ""
-        << QStringList() << kMatching << "" << 0;
-    QTest::newRow("matching: one line in the list")
-        << S << 1 << "00000000" << 0 << true << "Вопрос" << "0NNNNNNN" << QStringList{u"Одна"_qs} << false << 0
-        << noPoints << "" << QStringList() << kMatching << "" << 0;
+        << S << 2 << "00000000" << 0 << true << "Вопрос"
+        << "02NNNNNN" << two << false << 0 << noPoints << "" << QStringList() << kMatching << "" << 0;
+    QTest::newRow("matching: one line in the list") << S << 1 << "00000000" << 0 << true << "Вопрос"
+                                                    << "0NNNNNNN" << QStringList{u"Одна"_qs} << false << 0 << noPoints
+                                                    << "" << QStringList() << kMatching << "" << 0;
     QTest::newRow("matching: string of another length")
-        << S << 2 << "00000000" << 0 << true << "Вопрос" << "01" << two << false << 0 << noPoints << ""
-        << QStringList() << kMatching << "" << 0;
+        << S << 2 << "00000000" << 0 << true << "Вопрос"
+        << "01" << two << false << 0 << noPoints << "" << QStringList() << kMatching << "" << 0;
 
     // Typed text.
     QTest::newRow("checked typed text without words")
@@ -131,16 +134,20 @@ void TestRecordChecks::save_data()
         << QStringList() << u"Ошибка! Нет проверочных слов для ввода с клавиатуры."_qs << "" << 0;
     QTest::newRow("checked typed text writes CNT 1 whatever the count")
         << Z << 4 << "10000000" << 10 << true << "Вопрос" << N8 << QStringList{QString(), u"ель"_qs} << false << 0
-        << noPoints << "" << QStringList() << "" << "+|1|Z|NNNNNNNN|NNNNNNNN|10" << 10;
+        << noPoints << "" << QStringList() << ""
+        << "+|1|Z|NNNNNNNN|NNNNNNNN|10" << 10;
     QTest::newRow("typed text without check, points mode on: points 0 and the question")
         << V << 1 << "00000000" << 5 << true << "Вопрос" << N8 << QStringList() << false << 1 << noPoints << "Y"
-        << QStringList{kNoPoints} << "" << "+|1|V|NNNNNNNN|NNNNNNNN|0" << 0;
+        << QStringList{kNoPoints} << ""
+        << "+|1|V|NNNNNNNN|NNNNNNNN|0" << 0;
     QTest::newRow("points 0 with points mode on, answered No")
         << F << 2 << "11000000" << 0 << false << "Вопрос" << N8 << QStringList() << false << 2 << noPoints << "N"
-        << QStringList{kNoPoints} << "" << "" << 0;
+        << QStringList{kNoPoints} << ""
+        << "" << 0;
     QTest::newRow("points 0 without points mode: no question")
         << F << 2 << "11000000" << 0 << true << "Вопрос" << N8 << QStringList() << false << 0 << noPoints << ""
-        << QStringList() << "" << "+|2|F|VVNNNNNN|NNNNNNNN|0" << 0;
+        << QStringList() << ""
+        << "+|2|F|VVNNNNNN|NNNNNNNN|0" << 0;
 
     // Points of every answer.
     QTest::newRow("points -1 with flags")
@@ -154,12 +161,14 @@ void TestRecordChecks::save_data()
         << R << 4 << "01000000" << -1 << true << "Вопрос" << N8 << QStringList() << false << 1
         << QList<int>{0, 0, 70, 50, 0, 0, 0, 0} << "" << QStringList()
         << u"Ошибка! Для баллов каждого ответа - правильный ответ номер 3"_qs << "" << -1;
-    QTest::newRow("points -1: accepted")
-        << R << 4 << "00100000" << -1 << true << "Вопрос" << N8 << QStringList() << false << 1
-        << QList<int>{0, 0, 70, 50, 0, 0, 0, 0} << "" << QStringList() << "" << "+|4|R|NNVNNNNN|NNNNNNNN|-1" << -1;
+    QTest::newRow("points -1: accepted") << R << 4 << "00100000" << -1 << true << "Вопрос" << N8 << QStringList()
+                                         << false << 1 << QList<int>{0, 0, 70, 50, 0, 0, 0, 0} << "" << QStringList()
+                                         << ""
+                                         << "+|4|R|NNVNNNNN|NNNNNNNN|-1" << -1;
     QTest::newRow("points -1 without points mode: not checked")
         << R << 4 << "10000000" << -1 << true << "Вопрос" << N8 << QStringList() << false << 0 << noPoints << ""
-        << QStringList() << "" << "+|4|R|VNNNNNNN|NNNNNNNN|-1" << -1;
+        << QStringList() << ""
+        << "+|4|R|VNNNNNNN|NNNNNNNN|-1" << -1;
 }
 
 void TestRecordChecks::save()
@@ -247,10 +256,13 @@ void TestRecordChecks::matchingHint_data()
     QTest::addColumn<QString>("hint");
     QTest::newRow("lines and unset answers")
         << "0?NNNNNN"
-        << "Подсказка соответствий:\r\n1  ->  1\r\n2  ->  16\r\n3  ->  Не установлено\r\n4  ->  Не установлено\r\n5  ->  "
+        << "Подсказка соответствий:\r\n1  ->  1\r\n2  ->  16\r\n3  ->  Не установлено\r\n4  ->  Не установлено\r\n5  "
+           "->  "
            "Не установлено\r\n6  ->  Не установлено\r\n7  ->  Не установлено\r\n8  ->  Не установлено";
-    QTest::newRow("a character out of range") << "0@NNNNNN" << "Подсказка соответствий:\r\nНет соответствий";
-    QTest::newRow("short string") << "N" << "Подсказка соответствий:\r\nНет соответствий";
+    QTest::newRow("a character out of range") << "0@NNNNNN"
+                                              << "Подсказка соответствий:\r\nНет соответствий";
+    QTest::newRow("short string") << "N"
+                                  << "Подсказка соответствий:\r\nНет соответствий";
 }
 
 void TestRecordChecks::matchingHint()

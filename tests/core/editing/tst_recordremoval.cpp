@@ -1,9 +1,9 @@
 // Covers deleting a record (sections of test.ini and app.ini, its nine texts and their counts in
 // the message, the row left empty but for its heights, Ballstab.ini kept) and deleting the data
 // of one answer (its keys, its text, its line in the matching string).
-#include "Fixture.h"
 #include "editing/RecordRemoval.h"
 #include "files/IniFile.h"
+#include "Fixture.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -24,10 +24,7 @@ namespace {
 
 const QString kOther = u"[04]\r\nSTS=+\r\nVPR=Четвёртый\r\n"_qs;
 
-QString part(int k)
-{
-    return k == 0 ? u"Vopr"_qs : u"Otv"_qs + QString::number(k);
-}
+QString part(int k) { return k == 0 ? u"Vopr"_qs : u"Otv"_qs + QString::number(k); }
 
 QString textPath(const QString &folder, int number, int k)
 {
@@ -38,16 +35,16 @@ QString textPath(const QString &folder, int number, int k)
 
 void TestRecordRemoval::deleteRecord_data()
 {
-    QTest::addColumn<QList<int>>("texts");   // parts of record 5 that have a text file
-    QTest::addColumn<QList<int>>("stuck");   // parts whose "file" is a folder that will not go
+    QTest::addColumn<QList<int>>("texts"); // parts of record 5 that have a text file
+    QTest::addColumn<QList<int>>("stuck"); // parts whose "file" is a folder that will not go
     QTest::addColumn<QString>("message");
     QTest::newRow("texts never made") << QList<int>{} << QList<int>{} << "Удалено 0 файлов RTF из 0 найденных.";
-    QTest::newRow("question and three answers") << QList<int>{0, 1, 2, 3} << QList<int>{}
-                                                << "Удалено 4 файлов RTF из 4 найденных.";
+    QTest::newRow("question and three answers")
+        << QList<int>{0, 1, 2, 3} << QList<int>{} << "Удалено 4 файлов RTF из 4 найденных.";
     QTest::newRow("all nine") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8} << QList<int>{}
                               << "Удалено 9 файлов RTF из 9 найденных.";
-    QTest::newRow("one will not go: found, not deleted") << QList<int>{0, 1} << QList<int>{2}
-                                                         << "Удалено 2 файлов RTF из 3 найденных.";
+    QTest::newRow("one will not go: found, not deleted")
+        << QList<int>{0, 1} << QList<int>{2} << "Удалено 2 файлов RTF из 3 найденных.";
 }
 
 void TestRecordRemoval::deleteRecord()
@@ -58,8 +55,10 @@ void TestRecordRemoval::deleteRecord()
     const QString folder = dir.path() + u"/"_qs;
     const QString head = u"[AAA]\r\nDESC=Тест\r\n"_qs;
     QVERIFY(fixture::writeCp1251(folder + u"test.ini"_qs,
-                                 head + u"[05]\r\nSTS=+\r\nCNT=3\r\nFLG=S\r\nVPR=Столицы\r\nOTV1=Москва\r\n"
-                                        "SOOTV=012NNNNN\r\nBLS=-1\r\nHEI0=200\r\nHEI2=70\r\n"_qs + kOther));
+                                 head
+                                     + u"[05]\r\nSTS=+\r\nCNT=3\r\nFLG=S\r\nVPR=Столицы\r\nOTV1=Москва\r\n"
+                                       "SOOTV=012NNNNN\r\nBLS=-1\r\nHEI0=200\r\nHEI2=70\r\n"_qs
+                                     + kOther));
     QVERIFY(fixture::writeCp1251(folder + u"app.ini"_qs, u"[05]\r\nSTV0=Москва\r\nSTVORIG=1\r\n[06]\r\nSTV0=x\r\n"_qs));
     const QString points = u"[05]\r\nBLSTBL1=5\r\n"_qs;
     QVERIFY(fixture::writeCp1251(folder + u"Ballstab.ini"_qs, points));
@@ -106,9 +105,12 @@ void TestRecordRemoval::deleteAnswer_data()
     QTest::addColumn<QString>("sootv");
     QTest::addColumn<QString>("after");
     QTest::addColumn<bool>("text"); // the answer has a text file
-    QTest::newRow("matched answer 3") << 3 << "012NNNNN" << "01NNNNNN" << true;
-    QTest::newRow("unmatched answer 4: SOOTV not written") << 4 << "012NNNNN" << "012NNNNN" << true;
-    QTest::newRow("answer 8 without a text file") << 8 << "NNNNNNN5" << "NNNNNNNN" << false;
+    QTest::newRow("matched answer 3") << 3 << "012NNNNN"
+                                      << "01NNNNNN" << true;
+    QTest::newRow("unmatched answer 4: SOOTV not written") << 4 << "012NNNNN"
+                                                           << "012NNNNN" << true;
+    QTest::newRow("answer 8 without a text file") << 8 << "NNNNNNN5"
+                                                  << "NNNNNNNN" << false;
 }
 
 void TestRecordRemoval::deleteAnswer()
@@ -121,7 +123,8 @@ void TestRecordRemoval::deleteAnswer()
     const QString folder = dir.path() + u"/"_qs;
     const QString key = QString::number(k);
     const QString before = u"[AAA]\r\nDESC=Тест\r\n[07]\r\nSTS=+\r\nCNT=8\r\nFLG=S\r\nRES=VNNNNNNN\r\nSOOTV="_qs + sootv
-                           + u"\r\nBLS=2\r\nVPR=Столицы\r\nOTV"_qs + key + u"=Берлин\r\nHEI"_qs + key + u"=90\r\n"_qs + kOther;
+                           + u"\r\nBLS=2\r\nVPR=Столицы\r\nOTV"_qs + key + u"=Берлин\r\nHEI"_qs + key + u"=90\r\n"_qs
+                           + kOther;
     QVERIFY(fixture::writeCp1251(folder + u"test.ini"_qs, before));
     if (text)
         QVERIFY(fixture::writeCp1251(textPath(folder, 7, k), u"{\\rtf1 x}"_qs));

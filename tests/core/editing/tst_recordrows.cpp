@@ -1,10 +1,10 @@
 // Covers the question table's rows as read from test.ini, what loading a row gives the editor
 // panel, the status counter, and the writes of a record: every other byte of test.ini stays,
 // new keys come in the order of the format.
-#include "Fixture.h"
 #include "editing/RecordRows.h"
 #include "editing/RecordWrite.h"
 #include "files/IniFile.h"
+#include "Fixture.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,18 +28,23 @@ void TestRecordRows::rows_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("row"); // fields 0..3, 12, 13..15, 21, 22, 23 joined by |
     QTest::addColumn<QString>("loaded"); // status|count|kind|sootv|res|points|hei0|hei3
-    QTest::newRow("absent record")
-        << "" << "-|4|-|-|N|40|40|40|N|160|0" << "0|4|F|NNNNNNNN|NNNNNNNN|0|160|40";
-    QTest::newRow("VPR of two characters leaves the defaults even with STS +")
-        << "STS=+\r\nVPR=ab\r\nCNT=3\r\n" << "-|4|-|-|N|40|40|40|N|160|0" << "0|4|F|NNNNNNNN|NNNNNNNN|0|160|40";
-    QTest::newRow("full record")
-        << "STS=+\r\nCNT=3\r\nFLG=S\r\nVPR=Столицы\r\nRES=NNNNNNNN\r\nSOOTV=012NNNNN\r\nBLS=5\r\nHEI0=200\r\nHEI3=60\r\n"
-        << "+|3|S|Столицы|NNNNNNNN|40|40|60|012NNNNN|200|5" << "1|3|S|012NNNNN|NNNNNNNN|5|200|60";
+    QTest::newRow("absent record") << ""
+                                   << "-|4|-|-|N|40|40|40|N|160|0"
+                                   << "0|4|F|NNNNNNNN|NNNNNNNN|0|160|40";
+    QTest::newRow("VPR of two characters leaves the defaults even with STS +") << "STS=+\r\nVPR=ab\r\nCNT=3\r\n"
+                                                                               << "-|4|-|-|N|40|40|40|N|160|0"
+                                                                               << "0|4|F|NNNNNNNN|NNNNNNNN|0|160|40";
+    QTest::newRow("full record") << "STS=+\r\nCNT=3\r\nFLG=S\r\nVPR=Столицы\r\nRES=NNNNNNNN\r\nSOOTV=012NNNNN\r\nBLS="
+                                    "5\r\nHEI0=200\r\nHEI3=60\r\n"
+                                 << "+|3|S|Столицы|NNNNNNNN|40|40|60|012NNNNN|200|5"
+                                 << "1|3|S|012NNNNN|NNNNNNNN|5|200|60";
     QTest::newRow("CNT x loads 8, SOOTV NN loads NNNNNNNN, HEI3 abc loads 40")
         << "VPR=Вопрос\r\nCNT=x\r\nSOOTV=NN\r\nHEI3=abc\r\nRES=VV\r\nFLG=Q\r\nBLS=z\r\n"
-        << "-|x|Q|Вопрос|VV|40|40|abc|NN|160|z" << "0|8|F|NNNNNNNN|NNNNNNNN|0|160|40";
+        << "-|x|Q|Вопрос|VV|40|40|abc|NN|160|z"
+        << "0|8|F|NNNNNNNN|NNNNNNNN|0|160|40";
     QTest::newRow("kinds by letter") << "VPR=Вопрос\r\nFLG=Z\r\nRES=VNNNNNNNN\r\n"
-                                     << "-|4|Z|Вопрос|VNNNNNNNN|40|40|40|N|160|0" << "0|4|Z|NNNNNNNN|VNNNNNNNN|0|160|40";
+                                     << "-|4|Z|Вопрос|VNNNNNNNN|40|40|40|N|160|0"
+                                     << "0|4|Z|NNNNNNNN|VNNNNNNNN|0|160|40";
 }
 
 void TestRecordRows::rows()
@@ -47,15 +52,16 @@ void TestRecordRows::rows()
     QFETCH(QString, section);
     const IniFile ini = IniFile::fromBytes(cp1251::encode(u"[AAA]\r\nDESC=Тест\r\n[05]\r\n"_qs + section));
     const Row r = read(ini, 5);
-    const QString shown = QStringList{r[Sts], r[Cnt], r[Flg], r[Vpr], r[Res], r[Hei1], r[Hei1 + 1], r[Hei1 + 2],
-                                      r[Sootv], r[Hei0], r[Bls]}
+    const QString shown = QStringList{r[Sts],      r[Cnt],      r[Flg],   r[Vpr],  r[Res], r[Hei1],
+                                      r[Hei1 + 1], r[Hei1 + 2], r[Sootv], r[Hei0], r[Bls]}
                               .join(u'|');
     QTEST(shown, "row");
     const Loaded l = load(r);
-    const QString loaded = QStringList{QString::number(l.status), QString::number(l.count),
-                                       QString(answerKindLetter(l.kind)), l.sootv, l.res, QString::number(l.points),
-                                       QString::number(l.heights[0]), QString::number(l.heights[3])}
-                               .join(u'|');
+    const QString loaded =
+        QStringList{
+            QString::number(l.status), QString::number(l.count),      QString(answerKindLetter(l.kind)), l.sootv, l.res,
+            QString::number(l.points), QString::number(l.heights[0]), QString::number(l.heights[3])}
+            .join(u'|');
     QTEST(loaded, "loaded");
     QCOMPARE(read(ini, 6), defaults());
 }
@@ -107,11 +113,12 @@ void TestRecordRows::partWrites_data()
     QTest::addColumn<int>("height");
     QTest::addColumn<QString>("sootv");
     QTest::addColumn<QString>("section"); // the record's section after the write
-    QTest::newRow("question description and height")
-        << 0 << "Новый вопрос" << 180 << "" << "[03]\r\nVPR=Новый вопрос\r\nSTS=+\r\nHEI0=180\r\n";
+    QTest::newRow("question description and height") << 0 << "Новый вопрос" << 180 << ""
+                                                     << "[03]\r\nVPR=Новый вопрос\r\nSTS=+\r\nHEI0=180\r\n";
     QTest::newRow("answer with matching") << 2 << "Париж" << 0 << "01NNNNNN"
                                           << "[03]\r\nVPR=Старый\r\nSTS=+\r\nOTV2=Париж\r\nSOOTV=01NNNNNN\r\n";
-    QTest::newRow("height 4 or less is not written") << 1 << "" << 4 << "" << "[03]\r\nVPR=Старый\r\nSTS=+\r\n";
+    QTest::newRow("height 4 or less is not written") << 1 << "" << 4 << ""
+                                                     << "[03]\r\nVPR=Старый\r\nSTS=+\r\n";
     QTest::newRow("matching of the question is not written") << 0 << "" << 0 << "01NNNNNN"
                                                              << "[03]\r\nVPR=Старый\r\nSTS=+\r\n";
 }

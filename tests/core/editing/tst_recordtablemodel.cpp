@@ -1,7 +1,7 @@
 // Covers the editor's question table as a model: its rows and columns as read from test.ini, the
 // states without a test and of a new one, and which cells a write announces.
-#include "Fixture.h"
 #include "editing/RecordTableModel.h"
+#include "Fixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -109,8 +109,8 @@ void TestRecordTableModel::writes_data()
     QTest::newRow("record 100") << 100 << "field" << QList<int>{Sts} << QStringList{u"+"_qs} << -1 << -1;
     QTest::newRow("field 24") << 5 << "field" << QList<int>{24} << QStringList{u"x"_qs} << -1 << -1;
     QTest::newRow("a row: the span of its changed fields")
-        << 99 << "row" << QList<int>{Flg, Sts, Hei1 + 2, Sootv} << QStringList{u"F"_qs, u"-"_qs, u"40"_qs, u"01NNNNNN"_qs}
-        << 3 << 22;
+        << 99 << "row" << QList<int>{Flg, Sts, Hei1 + 2, Sootv}
+        << QStringList{u"F"_qs, u"-"_qs, u"40"_qs, u"01NNNNNN"_qs} << 3 << 22;
     QTest::newRow("a row unchanged") << 1 << "row" << QList<int>{Sts} << QStringList{u"-"_qs} << -1 << -1;
     QTest::newRow("saved keys, STS and BLS changed")
         << 3 << "keys" << QList<int>{Sts, Bls} << QStringList{u"+"_qs, u"7"_qs} << 1 << 24;

@@ -110,14 +110,12 @@ void TestRichEditRules::checkMatching_data()
 
     QTest::newRow("question: nothing") << 0 << true << u"NN"_qs << -1 << false << false << false << u"NN"_qs;
     QTest::newRow("no panel: nothing") << 2 << false << u"NN"_qs << -1 << false << false << false << u"NN"_qs;
-    QTest::newRow("line 16 kept: no change") << 3 << true << u"NN?NNNNN"_qs << 15 << false << false << false
-                                             << u"NN?NNNNN"_qs;
-    QTest::newRow("other line: change") << 3 << true << u"NN?NNNNN"_qs << 1 << false << true << false
-                                        << u"NN?NNNNN"_qs;
-    QTest::newRow("empty line: change, ask") << 1 << true << u"NNNNNNNN"_qs << 4 << true << true << true
-                                             << u"NNNNNNNN"_qs;
-    QTest::newRow("no line: ask") << 1 << true << u"NNNNNNNN"_qs << -1 << false << false << true
-                                  << u"NNNNNNNN"_qs;
+    QTest::newRow("line 16 kept: no change")
+        << 3 << true << u"NN?NNNNN"_qs << 15 << false << false << false << u"NN?NNNNN"_qs;
+    QTest::newRow("other line: change") << 3 << true << u"NN?NNNNN"_qs << 1 << false << true << false << u"NN?NNNNN"_qs;
+    QTest::newRow("empty line: change, ask")
+        << 1 << true << u"NNNNNNNN"_qs << 4 << true << true << true << u"NNNNNNNN"_qs;
+    QTest::newRow("no line: ask") << 1 << true << u"NNNNNNNN"_qs << -1 << false << false << true << u"NNNNNNNN"_qs;
     QTest::newRow("short string reset") << 2 << true << u"01"_qs << 1 << false << true << false << u"NNNNNNNN"_qs;
 }
 
@@ -176,12 +174,12 @@ void TestRichEditRules::changeList_data()
                                            "Соответствия изменены. "_qs;
     QTest::newRow("height only") << 2 << int(AnswerKind::R) << u"Старое"_qs << 60 << false << false
                                  << u"Высота изменена. "_qs;
-    QTest::newRow("Z first answer: warning in front") << 1 << int(AnswerKind::Z) << u"Старое"_qs << 40 << true
-                                                      << false << warn + u"Текст редактора изменен. "_qs;
-    QTest::newRow("Z first answer unchanged: nothing") << 1 << int(AnswerKind::Z) << u"Старое"_qs << 40 << false
-                                                       << false << QString();
-    QTest::newRow("Z question: no warning") << 0 << int(AnswerKind::Z) << u"Старое"_qs << 40 << true << false
-                                            << u"Текст редактора изменен. "_qs;
+    QTest::newRow("Z first answer: warning in front")
+        << 1 << int(AnswerKind::Z) << u"Старое"_qs << 40 << true << false << warn + u"Текст редактора изменен. "_qs;
+    QTest::newRow("Z first answer unchanged: nothing")
+        << 1 << int(AnswerKind::Z) << u"Старое"_qs << 40 << false << false << QString();
+    QTest::newRow("Z question: no warning")
+        << 0 << int(AnswerKind::Z) << u"Старое"_qs << 40 << true << false << u"Текст редактора изменен. "_qs;
 }
 
 void TestRichEditRules::changeList()

@@ -1,9 +1,9 @@
 // Covers switching the status of selected records: which records may be switched on, that the
 // others are skipped without a word, that switching off always applies, and that only the
 // switched records' STS keys are written.
-#include "Fixture.h"
 #include "editing/StatusSwitch.h"
 #include "files/IniFile.h"
+#include "Fixture.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -78,8 +78,7 @@ void TestStatusSwitch::switching_data()
     QTest::addColumn<QList<int>>("selected"); // 0-based rows
     QTest::addColumn<QList<int>>("switched");
     // Rows 0..5: empty, F without a correct answer, R with two, V off, S off, F on.
-    QTest::newRow("on: empty, no correct, two correct and an off V")
-        << true << QList<int>{0, 1, 2, 3} << QList<int>{3};
+    QTest::newRow("on: empty, no correct, two correct and an off V") << true << QList<int>{0, 1, 2, 3} << QList<int>{3};
     QTest::newRow("on: only records that do not qualify") << true << QList<int>{0, 1, 2} << QList<int>{};
     QTest::newRow("on: already on is not written again") << true << QList<int>{4, 5} << QList<int>{4};
     QTest::newRow("off: applies to any record that is on") << false << QList<int>{0, 5} << QList<int>{5};
@@ -93,7 +92,8 @@ void TestStatusSwitch::switching()
     QFETCH(QList<int>, switched);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"test.ini"_qs);
-    const QString text = u"[AAA]\r\nDESC=Тест\r\n[02]\r\nSTS=-\r\nVPR=Флажки\r\n[06]\r\nVPR=Ещё\r\nSTS=+\r\nCNT=2\r\n"_qs;
+    const QString text =
+        u"[AAA]\r\nDESC=Тест\r\n[02]\r\nSTS=-\r\nVPR=Флажки\r\n[06]\r\nVPR=Ещё\r\nSTS=+\r\nCNT=2\r\n"_qs;
     QVERIFY(fixture::writeCp1251(path, text));
     const QDateTime written = QFileInfo(path).lastModified();
     QVector<Row> rows(99, defaults());

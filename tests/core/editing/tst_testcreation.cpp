@@ -1,9 +1,9 @@
 // Covers creating categories and tests: the proposed folder name, the cleaning of typed names,
 // every refusal with its message, and the first test.ini.
-#include "Fixture.h"
 #include "editing/EditorCatalogue.h"
 #include "editing/TestCreation.h"
 #include "files/IniFile.h"
+#include "Fixture.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -31,12 +31,24 @@ void TestTestCreation::folderNames_data()
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("proposed");
     QTest::addColumn<QString>("created");
-    QTest::newRow("physics") << "Тест по физике" << "test_po_fizike" << "test_po_fizike";
-    QTest::newRow("comma stays") << "Объём, 7 класс" << "objom,_7_klass" << "objom,_7_klass";
-    QTest::newRow("point removed by cleaning") << "Ёлка: 2.0" << "jolka_2.0" << "jolka_20";
-    QTest::newRow("number sign and slash") << "Подъезд № 5 / ул. Мира" << "podezd_-_5__ul._mira" << "podezd_-_5__ul_mira";
-    QTest::newRow("guillemets become underscores") << "Щука «Речная»" << "shchuka__rechnaja_" << "shchuka__rechnaja_";
-    QTest::newRow("Latin capitals become small") << "HTML и CSS" << "html_i_css" << "html_i_css";
+    QTest::newRow("physics") << "Тест по физике"
+                             << "test_po_fizike"
+                             << "test_po_fizike";
+    QTest::newRow("comma stays") << "Объём, 7 класс"
+                                 << "objom,_7_klass"
+                                 << "objom,_7_klass";
+    QTest::newRow("point removed by cleaning") << "Ёлка: 2.0"
+                                               << "jolka_2.0"
+                                               << "jolka_20";
+    QTest::newRow("number sign and slash") << "Подъезд № 5 / ул. Мира"
+                                           << "podezd_-_5__ul._mira"
+                                           << "podezd_-_5__ul_mira";
+    QTest::newRow("guillemets become underscores") << "Щука «Речная»"
+                                                   << "shchuka__rechnaja_"
+                                                   << "shchuka__rechnaja_";
+    QTest::newRow("Latin capitals become small") << "HTML и CSS"
+                                                 << "html_i_css"
+                                                 << "html_i_css";
 }
 
 void TestTestCreation::folderNames()
@@ -58,11 +70,17 @@ void TestTestCreation::category_data()
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("folder"); // the category folder named in the message
     QTest::addColumn<QString>("message"); // the message before the folder, "" for none
-    QTest::newRow("points and blanks removed") << "" << "  Физика. 9 кл  " << true << "Физика 9 кл"
+    QTest::newRow("points and blanks removed") << ""
+                                               << "  Физика. 9 кл  " << true << "Физика 9 кл"
                                                << "Категория создана. Имя папки:\r\n";
-    QTest::newRow("only forbidden characters: nothing, silently") << "" << " */. " << false << "" << "";
-    QTest::newRow("exists") << "Химия" << "Химия" << false << "Химия" << "Ошибка! Такая папка существует: \r\n";
-    QTest::newRow("exists in another case") << "химия" << "Химия" << false << "Химия"
+    QTest::newRow("only forbidden characters: nothing, silently") << ""
+                                                                  << " */. " << false << ""
+                                                                  << "";
+    QTest::newRow("exists") << "Химия"
+                            << "Химия" << false << "Химия"
+                            << "Ошибка! Такая папка существует: \r\n";
+    QTest::newRow("exists in another case") << "химия"
+                                            << "Химия" << false << "Химия"
                                             << "Ошибка! Такая папка существует: \r\n";
 }
 
@@ -99,12 +117,16 @@ void TestTestCreation::test_data()
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("message");
     QTest::newRow("50 characters cut to 40 and trimmed")
-        << "" << "abcdefghij abcdefghij abcdefghij abcdefghi jabcdefghij" << true << "";
-    QTest::newRow("only forbidden characters and blanks") << "" << " ?*:. " << false << "";
-    QTest::newRow("folder exists") << "test_po_fizike" << "test_po_fizike" << false
+        << ""
+        << "abcdefghij abcdefghij abcdefghij abcdefghi jabcdefghij" << true << "";
+    QTest::newRow("only forbidden characters and blanks") << ""
+                                                          << " ?*:. " << false << "";
+    QTest::newRow("folder exists") << "test_po_fizike"
+                                   << "test_po_fizike" << false
                                    << "Ошибка! Такая папка существует: \r\n%1test_po_fizike/";
-    QTest::newRow("folder exists in another case") << "Test_Po_Fizike" << "test_po_fizike" << false
-                                                   << "Ошибка! Такая папка существует: \r\n%1test_po_fizike/";
+    QTest::newRow("folder exists in another case")
+        << "Test_Po_Fizike"
+        << "test_po_fizike" << false << "Ошибка! Такая папка существует: \r\n%1test_po_fizike/";
 }
 
 void TestTestCreation::test()
@@ -137,16 +159,19 @@ void TestTestCreation::newTestIniHoldsFiveKeysInOrder()
     const Result r = createTest(dir.path() + u'/', u"Тест по физике"_qs, u"fiz"_qs);
     QVERIFY(r.ok);
     QCOMPARE(r.path, dir.path() + u"/fiz/test.ini"_qs);
-    QCOMPARE(fixture::readAll(r.path), cp1251::encode(u"[AAA]\r\nDESC=Тест по физике\r\nCOMM=\r\nIMG=0\r\nRAZB=0\r\nDOPINF=0\r\n"_qs));
+    QCOMPARE(fixture::readAll(r.path),
+             cp1251::encode(u"[AAA]\r\nDESC=Тест по физике\r\nCOMM=\r\nIMG=0\r\nRAZB=0\r\nDOPINF=0\r\n"_qs));
 }
 
 void TestTestCreation::descriptionEntry_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("description");
-    QTest::newRow("trimmed") << "  Тест  " << "Тест";
+    QTest::newRow("trimmed") << "  Тест  "
+                             << "Тест";
     QTest::newRow("cut to 80 and trimmed again") << QString(79, u'я') + u"  хвост"_qs << QString(79, u'я');
-    QTest::newRow("blanks only") << "   " << "";
+    QTest::newRow("blanks only") << "   "
+                                 << "";
 }
 
 void TestTestCreation::descriptionEntry()
@@ -175,8 +200,8 @@ void TestTestCreation::chooserListsCategoriesAndFolders()
     QVERIFY(t1 > 0 && empty > 0);
     shown.removeAt(qMax(t1, empty));
     shown.removeAt(qMin(t1, empty));
-    QCOMPARE(shown, QStringList({u"0|A| |"_qs, u"1|A|t2|<!!! Ошибка чтения описания !!!>"_qs, u"0|b| |"_qs,
-                                 u"0|c| |"_qs}));
+    QCOMPARE(shown,
+             QStringList({u"0|A| |"_qs, u"1|A|t2|<!!! Ошибка чтения описания !!!>"_qs, u"0|b| |"_qs, u"0|c| |"_qs}));
     QVERIFY(rows[0].isCategory());
     QCOMPARE(EditorCatalogue::testIniPath(tests, rows[1]), tests + u"A/t2/test.ini"_qs);
     QVERIFY(EditorCatalogue::scan(tests + u"missing/"_qs).isEmpty());

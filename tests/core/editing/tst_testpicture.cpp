@@ -115,10 +115,10 @@ void TestTestPicture::changeType_data()
     QTest::addColumn<QString>("setup"); // how the window got to its state
     QTest::addColumn<int>("testType");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("new picture not saved") << u"choose"_qs << 0
-                                           << u"Ошибка! Изменения не сохранены / Рисунок не выбран."_qs;
-    QTest::newRow("after the picture program") << u"external"_qs << 1
-                                               << u"Ошибка! Изменения не сохранены / Рисунок не выбран."_qs;
+    QTest::newRow("new picture not saved")
+        << u"choose"_qs << 0 << u"Ошибка! Изменения не сохранены / Рисунок не выбран."_qs;
+    QTest::newRow("after the picture program")
+        << u"external"_qs << 1 << u"Ошибка! Изменения не сохранены / Рисунок не выбран."_qs;
     QTest::newRow("same type") << u"show1"_qs << 1 << u"Ошибка! Тип рисунка не изменен!"_qs;
     QTest::newRow("own picture missing") << u"show2"_qs << 0 << u"Ошибка! Рисунок пустой!"_qs;
     QTest::newRow("standard for a built-in test") << u"show1"_qs << 0 << QString();

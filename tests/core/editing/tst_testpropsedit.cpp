@@ -26,13 +26,13 @@ void TestTestPropsEdit::comment_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("blanks around are trimmed") << u"  Не перемешивать  "_qs << u"Не перемешивать"_qs
-                                               << u"Не перемешивать"_qs;
+    QTest::newRow("blanks around are trimmed")
+        << u"  Не перемешивать  "_qs << u"Не перемешивать"_qs << u"Не перемешивать"_qs;
     QTest::newRow("line marks stay stored, show as breaks")
         << u"Строка 1®Строка 2®"_qs << u"Строка 1®Строка 2®"_qs << u"Строка 1\r\nСтрока 2\r\n"_qs;
     QTest::newRow("600 characters keep 510") << QString(600, u'к') << QString(510, u'к') << QString(510, u'к');
-    QTest::newRow("cut first, then trimmed") << QString(505, u'к') + u"      x"_qs << QString(505, u'к')
-                                             << QString(505, u'к');
+    QTest::newRow("cut first, then trimmed")
+        << QString(505, u'к') + u"      x"_qs << QString(505, u'к') << QString(505, u'к');
 }
 
 void TestTestPropsEdit::comment()
@@ -83,7 +83,7 @@ void TestTestPropsEdit::showPicture_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("programFile"); // what Image.jpg of the program folder holds
-    QTest::addColumn<QString>("testFile");    // of the test folder
+    QTest::addColumn<QString>("testFile"); // of the test folder
     QTest::addColumn<int>("shownType");
     QTest::addColumn<QString>("name");
     QTest::newRow("standard present") << 1 << u"jpeg"_qs << QString() << 1 << u"Стандартный"_qs;
