@@ -15,7 +15,7 @@ packages=(
   dpkg-dev desktop-file-utils appstream
   openssh-server openssh-client sshfs
   samba smbnetfs
-  lintian
+  lintian clang-format
   openbox xdotool x11-utils
 )
 
