@@ -23,9 +23,9 @@ void TestClock::advanceTicksStartedTickersOnly()
     auto threeSeconds = clock.makeTicker(3000);
     auto idle = clock.makeTicker(1000);
     int s = 0, t = 0, i = 0;
-    QObject::connect(second.get(), &Ticker::tick, [&] { ++s; });
-    QObject::connect(threeSeconds.get(), &Ticker::tick, [&] { ++t; });
-    QObject::connect(idle.get(), &Ticker::tick, [&] { ++i; });
+    QObject::connect(second.get(), &Ticker::tick, this, [&] { ++s; });
+    QObject::connect(threeSeconds.get(), &Ticker::tick, this, [&] { ++t; });
+    QObject::connect(idle.get(), &Ticker::tick, this, [&] { ++i; });
     second->start();
     threeSeconds->start();
 
@@ -47,7 +47,7 @@ void TestClock::receiverStoppingTickerEndsTicks()
     FixedClock clock;
     auto ticker = clock.makeTicker(1000);
     int ticks = 0;
-    QObject::connect(ticker.get(), &Ticker::tick, [&] {
+    QObject::connect(ticker.get(), &Ticker::tick, this, [&] {
         if (++ticks == 3)
             ticker->stop();
     });

@@ -106,9 +106,9 @@ public:
                           .start = {},
                           .services = {dialogs, services.sound, services.shell, services.clock}});
         form = std::make_unique<TestForm>(*ctx);
-        QObject::connect(&services.sound, &SoundPlayer::played,
+        QObject::connect(&services.sound, &SoundPlayer::played, form.get(),
                          [this](const QString &path) { sounds.append(QFileInfo(path).baseName()); });
-        QObject::connect(form.get(), &TestForm::finished, [this] { ++finished; });
+        QObject::connect(form.get(), &TestForm::finished, form.get(), [this] { ++finished; });
     }
 
     static void write(const QString &path, const QString &text)
