@@ -1,6 +1,7 @@
 // The main window: opening a test, the question table, the status counter, keys and closing.
 
 #include "EditForm.h"
+#include "Version.h"
 
 #include "AboutBox.h"
 #include "editing/RecordTableModel.h"
@@ -303,7 +304,7 @@ void EditForm::closeEvent(QCloseEvent *e)
 void EditForm::showAbout()
 {
     AboutContent content;
-    content.text = u"Создание тестов для Veritor v2.13"_qs;
+    content.text = u"Создание тестов для Veritor v" VERITOR_VERSION ""_qs;
     content.helpFile = m_ctx.programDir + u"Help/help.htm"_qs;
     m_ctx.dialogs().about(content);
 }

@@ -1,6 +1,7 @@
 // Building the main window: its controls, captions, hints and connections.
 
 #include "EditForm.h"
+#include "Version.h"
 
 #include "AboutBox.h"
 #include "BankForm.h"
@@ -48,7 +49,7 @@ QLineEdit *readOnlyField(QWidget *parent)
 void EditForm::buildWindow()
 {
     // The maker's web address follows two blanks when the build names one.
-    QString caption = u"Vericraft v2.13  Редактирование и создание тестов"_qs;
+    QString caption = u"Vericraft v" VERITOR_VERSION "  Редактирование и создание тестов"_qs;
     if (!AboutBox::webPage().isEmpty())
         caption += u"  "_qs + AboutBox::webPage();
     setWindowTitle(caption);

@@ -1,4 +1,5 @@
 #include "TableForm.h"
+#include "Version.h"
 
 #include "clock/Ticker.h"
 #include "DragMove.h"
@@ -39,7 +40,7 @@ const QString kTitle = QStringLiteral("Veritally");
 
 QString aboutText()
 {
-    return QStringLiteral("Просмотр результатов тестов в виде таблицы для Veritor v2.13\r\n"
+    return QStringLiteral("Просмотр результатов тестов в виде таблицы для Veritor v" VERITOR_VERSION "\r\n"
                           "\r\n1)Результативность подсчитывается, если тест предполагает подсчет баллов."
                           "\r\n2)Ваша оценка результативности должна учитывать данные в колонке "
                           "\"Клавиатура, непроверяемый ввод\""

@@ -1,4 +1,5 @@
 #include "StartForm.h"
+#include "Version.h"
 
 #include "AboutBox.h"
 #include "BackgroundForm.h"
@@ -229,7 +230,8 @@ void StartForm::buildWindow()
 
 void StartForm::showCaption()
 {
-    QString caption = m_ctx.settings.ownCapt ? m_ctx.settings.capt : u"Veritor v2.13 Тестирование знаний"_qs;
+    QString caption =
+        m_ctx.settings.ownCapt ? m_ctx.settings.capt : u"Veritor v" VERITOR_VERSION " Тестирование знаний"_qs;
     if (!m_ctx.settings.ownCapt && !AboutBox::webPage().isEmpty())
         caption += u' ' + AboutBox::webPage();
     setWindowTitle(caption);
@@ -251,7 +253,7 @@ void StartForm::startUp(int pauseMs)
     m_busy = true;
     hide();
     SplashForm &s = *m_splash;
-    s.setTitle(u"Veritor v2.13\rстарт "_qs + m_ctx.start.stamp);
+    s.setTitle(u"Veritor v" VERITOR_VERSION "\rстарт "_qs + m_ctx.start.stamp);
     s.show();
     s.flush();
 

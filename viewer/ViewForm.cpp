@@ -1,4 +1,5 @@
 #include "ViewForm.h"
+#include "Version.h"
 
 #include "AboutBox.h"
 #include "DragMove.h"
@@ -78,7 +79,7 @@ ViewForm::ViewForm(const Services &services, const QString &programDir, QWidget 
     , m_programDir(programDir)
 {
     setObjectName(QStringLiteral("ViewForm"));
-    QString caption = QStringLiteral("Verilook v2.13");
+    QString caption = QStringLiteral("Verilook v" VERITOR_VERSION);
     const QString web = AboutBox::webPage();
     if (!web.isEmpty())
         caption += u"  "_qs + web;
@@ -497,7 +498,7 @@ void ViewForm::beep() { m_services.sound.beep(); }
 void ViewForm::showAbout()
 {
     AboutContent about;
-    about.text = u"Просмотр результатов тестов\r\nдля Veritor v2.13"_qs;
+    about.text = u"Просмотр результатов тестов\r\nдля Veritor v" VERITOR_VERSION ""_qs;
     about.helpFile = m_programDir + u"Help/help.htm"_qs;
     m_services.dialogs.about(about);
 }

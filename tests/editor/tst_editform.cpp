@@ -9,6 +9,7 @@
 #include "RecordClicks.h"
 #include "Screenshot.h"
 #include "SingleInstance.h"
+#include "Version.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -479,7 +480,7 @@ void TestEditForm::closingAndAbout()
 {
     QTest::keyClick(m_form.get(), Qt::Key_F1);
     QCOMPARE(m_services->dialogs.last()->kind, ScriptedDialogs::Kind::About);
-    QCOMPARE(m_services->dialogs.last()->text, u"Создание тестов для Veritor v2.13"_qs);
+    QCOMPARE(m_services->dialogs.last()->text, u"Создание тестов для Veritor v" VERITOR_VERSION ""_qs);
     m_services->dialogs.no();
     QVERIFY(!m_form->close());
     QCOMPARE(m_services->dialogs.last()->text, u"Закрыть программу Vericraft?"_qs);
