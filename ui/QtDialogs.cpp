@@ -53,8 +53,8 @@ std::optional<QString> askLine(const QString &title, const QString &prompt, cons
     if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         width = std::min(width, screen->availableGeometry().width() - 40);
     // The box keeps to its layout's size: the entry line carries the width.
-    if (auto *field = box.findChild<QLineEdit *>())
-        field->setMinimumWidth(width - 2 * box.style()->pixelMetric(QStyle::PM_LayoutLeftMargin));
+    if (auto *entry = box.findChild<QLineEdit *>())
+        entry->setMinimumWidth(width - 2 * box.style()->pixelMetric(QStyle::PM_LayoutLeftMargin));
     if (box.exec() != QDialog::Accepted)
         return std::nullopt;
     return box.textValue();

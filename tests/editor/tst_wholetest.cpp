@@ -51,7 +51,7 @@ struct PartText
     QString bold; // a word of it made bold
     QString italic; // a word of it made italic
     QString description; // typed into the description field
-    QString picture; // a picture inserted at the end, or empty
+    QString picture{}; // a picture inserted at the end, or empty
     int matchLine = -1; // the matching line chosen, or -1
 };
 

@@ -24,8 +24,6 @@ namespace {
 
 const QString kOther = u"[04]\r\nSTS=+\r\nVPR=Четвёртый\r\n"_qs;
 
-QString part(int k) { return k == 0 ? u"Vopr"_qs : u"Otv"_qs + QString::number(k); }
-
 QString textPath(const QString &folder, int number, int k)
 {
     return k == 0 ? TestFolder::questionTextPath(folder, number) : TestFolder::answerTextPath(folder, number, k);
