@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -144,15 +143,7 @@ bool PrintForm::print()
         return false;
     if (m_services.dialogs.question(u"Вопрос"_qs, u"Печатать?"_qs, Buttons::YesNo, Icon::Question) != Answer::Yes)
         return false;
-    const QString title = u"Результаты теста"_qs;
-    if (!m_pdfPath.isEmpty()) {
-        QPrinter printer;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(m_pdfPath);
-        RxRes->printTo(&printer, title);
-        return true;
-    }
-    if (!RxRes->printToDefault(title)) {
+    if (!m_services.printing.print(*RxRes->document(), u"Результаты теста"_qs)) {
         m_services.dialogs.error(kTitle, u"Принтер по умолчанию не найден."_qs);
         return false;
     }

@@ -27,7 +27,7 @@ public:
     // Ctrl+S: asks, then writes a new file in the folder Save named by the current time.
     // Returns the path written, or empty.
     QString save();
-    // Ctrl+P: asks, then prints on the default printer. True when printed.
+    // Ctrl+P: asks, then prints through the services' printing. True when printed.
     bool print();
     // "Проводник": the folder Save in the file manager; a beep when that fails.
     bool openFolder();
@@ -36,9 +36,6 @@ public:
     // F5: the bounds of the current size state again.
     void restoreBounds();
     bool isLarge() const { return m_large; }
-
-    // Tests print into a PDF file instead of on a printer.
-    void setPrintToFile(const QString &pdfPath) { m_pdfPath = pdfPath; }
 
     RichTextBox *RxRes = nullptr;
     QFrame *panBottom = nullptr;
@@ -62,5 +59,4 @@ private:
     QString m_programDir;
     TableReport::Kind m_kind = TableReport::Kind::Rtf;
     bool m_large = false;
-    QString m_pdfPath;
 };

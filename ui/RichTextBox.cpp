@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPrinter>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -231,21 +230,6 @@ QString RichTextBox::linkAt(const QPoint &viewportPos) const
     const QRect caret = cursorRect(cursor);
     const int offset = cursor.positionInBlock() - (viewportPos.x() < caret.x() ? 1 : 0);
     return UrlHighlighter::urlAt(cursor.block().text(), offset);
-}
-
-void RichTextBox::printTo(QPrinter *printer, const QString &title) const
-{
-    printer->setDocName(title);
-    document()->print(printer);
-}
-
-bool RichTextBox::printToDefault(const QString &title) const
-{
-    QPrinter printer(QPrinter::HighResolution);
-    if (!printer.isValid())
-        return false;
-    printTo(&printer, title);
-    return true;
 }
 
 bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const

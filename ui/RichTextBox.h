@@ -7,7 +7,6 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-class QPrinter;
 class UrlHighlighter;
 
 // In rich mode the box loads and saves RTF through the rtf library; in plain mode it holds
@@ -66,10 +65,6 @@ public:
     // The link under a point of the viewport: a document hyperlink, or, with detection on,
     // a detected address; empty when there is none.
     QString linkAt(const QPoint &viewportPos) const;
-
-    // Prints the whole text with the document title; printToDefault uses the default printer.
-    void printTo(QPrinter *printer, const QString &title) const;
-    bool printToDefault(const QString &title) const;
 
     bool hasText() const { return !document()->isEmpty(); }
 

@@ -1,9 +1,10 @@
 #pragma once
-// @short The platform services a window takes: dialogs, sounds, shell and clock.
+// @short The platform services a window takes: dialogs, sounds, shell, clock and printing.
 
 #include "clock/Clock.h"
 #include "Dialogs.h"
 #include "ModalReturn.h"
+#include "Printing.h"
 #include "QtDialogs.h"
 #include "Resources.h"
 #include "ScriptedDialogs.h"
@@ -20,12 +21,13 @@ struct Services
     SoundPlayer &sound;
     ShellActions &shell;
     Clock &clock;
+    Printing &printing;
 };
 
-// The real thing: Qt's boxes, the sound card, the desktop, the system clock; the keyboard goes
-// back to the window that opened a modal window when it closes, and every window without an
-// icon of its own (a message box, the tester's question window) shows the program's icon.
-// Made after the application.
+// The real thing: Qt's boxes, the sound card, the desktop, the system clock, the default printer;
+// the keyboard goes back to the window that opened a modal window when it closes, and every
+// window without an icon of its own (a message box, the tester's question window) shows the
+// program's icon. Made after the application.
 struct DesktopServices
 {
     DesktopServices() { QApplication::setWindowIcon(Resources::appIcon()); }
@@ -35,15 +37,18 @@ struct DesktopServices
     ShellActions shell{ShellActions::Mode::Desktop};
     SystemClock clock;
     QtDialogs dialogs{shell, sound};
-    Services services() { return {dialogs, sound, shell, clock}; }
+    DesktopPrinting printing;
+    Services services() { return {dialogs, sound, shell, clock, printing}; }
 };
 
-// For tests: scripted answers, silent sounds, a recording shell and a fixed clock.
+// For tests: scripted answers, silent sounds, a recording shell, a fixed clock and a printer
+// that records what it prints.
 struct ScriptedServices
 {
     ScriptedDialogs dialogs;
     SoundPlayer sound{SoundPlayer::Output::Silent};
     ShellActions shell{ShellActions::Mode::Record};
     FixedClock clock;
-    Services services() { return {dialogs, sound, shell, clock}; }
+    RecordingPrinting printing;
+    Services services() { return {dialogs, sound, shell, clock, printing}; }
 };

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QPrinter>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -299,15 +298,7 @@ bool PrintForm::print()
     const Services &s = m_main->services();
     if (s.dialogs.question(QStringLiteral("Verilook"), QStringLiteral("Печатать?")) != Answer::Yes)
         return false;
-    const QString title = QStringLiteral("Редактор Verilook");
-    if (!m_pdfPath.isEmpty()) {
-        QPrinter printer;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(m_pdfPath);
-        RxPrint->printTo(&printer, title);
-        return true;
-    }
-    if (!RxPrint->printToDefault(title)) {
+    if (!s.printing.print(*RxPrint->document(), QStringLiteral("Редактор Verilook"))) {
         s.dialogs.error(QStringLiteral("Verilook"), QStringLiteral("Принтер по умолчанию не найден."));
         return false;
     }

@@ -29,7 +29,7 @@ public:
 
     // Ctrl+S: asks, then writes Save/LK<date>_<time>.rtf or .txt. The path written, or empty.
     QString save();
-    // Ctrl+P: asks, then prints on the default printer. True when printed.
+    // Ctrl+P: asks, then prints on the default printer (the services' printing). True when printed.
     bool print();
     void openFolder();
     void switchFormat(); // asks first
@@ -50,8 +50,6 @@ public:
     bool isLarge() const { return m_large; }
     void setAlignment(Qt::Alignment a);
 
-    // Tests print into a PDF file instead of on a printer.
-    void setPrintToFile(const QString &pdfPath) { m_pdfPath = pdfPath; }
     // The rest position of the style mark and where it is now.
     int markRest() const { return m_markRest; }
 
@@ -89,5 +87,4 @@ private:
     bool m_large = false;
     QRect m_normal;
     int m_markRest = 0;
-    QString m_pdfPath;
 };

@@ -144,13 +144,23 @@ void TestTableReports::printAndFolder()
     t.selectAll();
     QVERIFY(t.form->buildReport(TableReport::Kind::Rtf));
     const QString pdf = t.home.filePath(u"report.pdf"_qs);
-    t.print()->setPrintToFile(pdf);
+    t.services.printing.setPdfFile(pdf);
     t.services.dialogs.no();
     QVERIFY(!t.print()->print());
+    QVERIFY(t.services.printing.jobs().isEmpty());
     t.services.dialogs.yes();
     QVERIFY(t.print()->print());
     QVERIFY(fixture::readAll(pdf).startsWith("%PDF"));
     QCOMPARE(t.services.dialogs.calls(ScriptedDialogs::Kind::Question).last().text, u"Печатать?"_qs);
+    QCOMPARE(t.services.printing.jobs().size(), 1);
+    QCOMPARE(t.services.printing.jobs().first().title, u"Результаты теста"_qs);
+    QCOMPARE(t.services.printing.jobs().first().text, t.print()->RxRes->toPlainText());
+    // Without a printer the window says so and keeps the report.
+    t.services.printing.setPrinterPresent(false);
+    t.services.dialogs.yes();
+    QVERIFY(!t.print()->print());
+    QCOMPARE(t.services.dialogs.calls().last().text, u"Принтер по умолчанию не найден."_qs);
+    QVERIFY(t.print()->RxRes->hasText());
 
     QTest::mouseClick(t.print()->butExpl, Qt::LeftButton);
     QCOMPARE(t.services.shell.calls().size(), 1);

@@ -89,6 +89,7 @@ int main(int argc, char **argv)
     SoundPlayer sound{SoundPlayer::Output::Silent};
     ShellActions shell{ShellActions::Mode::Record};
     SystemClock clock;
+    RecordingPrinting printing;
     // One day folder for every start, whenever the driver runs.
     TesterContext ctx{home,
                       {},
@@ -96,7 +97,7 @@ int main(int argc, char **argv)
                       StartStamp::at(QDateTime(QDate(2026, 3, 5), QTime(9, 0, 0))),
                       false,
                       false,
-                      Services{dialogs, sound, shell, clock}};
+                      Services{dialogs, sound, shell, clock, printing}};
     StartForm form(ctx);
     form.startUp(0);
     say(u"UP"_qs);

@@ -66,7 +66,9 @@ int main(int argc, char **argv)
     ShellActions shell{ShellActions::Mode::Record};
     QtDialogs boxes{shell, sound};
     SystemClock clock;
-    TesterContext ctx{home, {}, {}, StartStamp::at(clock.now()), false, false, Services{dialogs, sound, shell, clock}};
+    RecordingPrinting printing;
+    TesterContext ctx{
+        home, {}, {}, StartStamp::at(clock.now()), false, false, Services{dialogs, sound, shell, clock, printing}};
     ctx.examForced = args.contains(u"--exam"_qs);
     StartForm form(ctx);
     form.startUp(0);

@@ -1,10 +1,10 @@
 // The rich-text box: RTF and Windows-1251 files, rich and plain modes, fragments at the
 // caret, selection attributes, undo state, find and replace, detected links and printing.
 
+#include "Printing.h"
 #include "RichTextBox.h"
 
 #include <QMimeData>
-#include <QPrinter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -283,17 +283,23 @@ void TestRichTextBox::detectedLinks()
     QCOMPARE(box.linkAt(pointAt(box, url)), "http://example.com/page");
 }
 
+// The box's document goes to the printing service whole: into a PDF file, and the record of what
+// was printed; without a printer nothing is printed.
 void TestRichTextBox::printsToPdf()
 {
     RichTextBox box;
     box.setRtf(kRtf);
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
+    RecordingPrinting printing;
     const QString pdf = m_dir.filePath("out.pdf");
-    printer.setOutputFileName(pdf);
-    box.printTo(&printer, "Редактор Verilook");
-    QCOMPARE(printer.docName(), "Редактор Verilook");
+    printing.setPdfFile(pdf);
+    QVERIFY(printing.print(*box.document(), "Редактор Verilook"));
     QVERIFY(readAll(pdf).startsWith("%PDF"));
+    QCOMPARE(printing.jobs().size(), 1);
+    QCOMPARE(printing.jobs().first().title, "Редактор Verilook");
+    QCOMPARE(printing.jobs().first().text, box.toPlainText());
+    printing.setPrinterPresent(false);
+    QVERIFY(!printing.print(*box.document(), "Редактор Verilook"));
+    QCOMPARE(printing.jobs().size(), 1);
 }
 
 QTEST_MAIN(TestRichTextBox)

@@ -174,7 +174,7 @@ void TestViewerWindows::editorPrintAndFormat()
     auto form = makeForm();
     PrintForm *editor = form->printForm();
     const QString pdf = home() + u"out.pdf"_qs;
-    editor->setPrintToFile(pdf);
+    m_s->printing.setPdfFile(pdf);
     QVERIFY(!editor->print()); // empty: not even the question
     QVERIFY(m_s->dialogs.calls().isEmpty());
 
@@ -182,8 +182,17 @@ void TestViewerWindows::editorPrintAndFormat()
     m_s->dialogs.yes();
     QVERIFY(editor->print());
     QCOMPARE(m_s->dialogs.calls().last().text, u"Печатать?"_qs);
-    QVERIFY(QFileInfo(pdf).size() > 0);
+    QVERIFY(fixture::readAll(pdf).startsWith("%PDF"));
+    QCOMPARE(m_s->printing.jobs().size(), 1);
+    QCOMPARE(m_s->printing.jobs().first().title, u"Редактор Verilook"_qs);
+    QCOMPARE(m_s->printing.jobs().first().text, u"Выписка из отчета"_qs);
     QVERIFY(QFileInfo(home() + u"Save"_qs).isDir()); // printing makes sure of the Save folder
+    // Without a printer the window says so and keeps the text.
+    m_s->printing.setPrinterPresent(false);
+    m_s->dialogs.yes();
+    QVERIFY(!editor->print());
+    QCOMPARE(m_s->dialogs.calls().last().text, u"Принтер по умолчанию не найден."_qs);
+    QCOMPARE(editor->RxPrint->toPlainText(), u"Выписка из отчета"_qs);
 
     // Style commands need a selection; bold moves the style mark up and then back.
     editor->toggleBold();

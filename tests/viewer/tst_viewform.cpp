@@ -304,7 +304,7 @@ void TestViewForm::failedDeletionLeavesTheReport()
     const QString path = report(u"r/a.rtf"_qs);
     report(u"r/b.rtf"_qs);
     FailingShell shell(says);
-    ViewForm form(Services{m_s->dialogs, m_s->sound, shell, m_s->clock}, home());
+    ViewForm form(Services{m_s->dialogs, m_s->sound, shell, m_s->clock, m_s->printing}, home());
     form.show();
     form.openFile(path);
     QTest::keyClick(form.RxRes, Qt::Key_Delete);
