@@ -4,6 +4,7 @@
 
 #include "DragMove.h"
 #include "Resources.h"
+#include "WindowPlace.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -138,7 +139,7 @@ BallsTableForm::Outcome BallsTableForm::edit(EditorContext &ctx, AnswerKind kind
     BallsTableForm form(ctx, parent);
     form.adjustSize();
     if (parent) // centred on the main window
-        form.move(parent->window()->geometry().center() - form.rect().center());
+        WindowPlace::centreOn(&form, parent->window());
     if (form.exec() != QDialog::Accepted)
         return Outcome::Closed;
     QString error;

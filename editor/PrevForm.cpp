@@ -1,24 +1,17 @@
 #include "PrevForm.h"
 
 #include "Dialogs.h"
-#include "DragMove.h"
 #include "EditorContext.h"
-#include "WindowPlace.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QStatusBar>
 #include <QStyle>
-#include <QVBoxLayout>
 
 PrevForm::PrevForm(EditorContext &ctx, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -29,70 +22,27 @@ PrevForm::PrevForm(EditorContext &ctx, QWidget *parent)
     setWindowTitle(u"Предпросмотр"_qs);
     setModal(true);
     build();
-    QSize size = kDesignSize;
-    if (const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
-        size = size.boundedTo(s->availableGeometry().size());
-    setMinimumSize(size);
-    resize(size);
-    WindowPlace::centre(this);
-    m_normal = geometry();
 }
 
 void PrevForm::build()
 {
-    // The body is the tester's own: question group, splitter, answer group and its scroll box.
-    Splitter1 = new QuestionPanel(this);
-    gbTop = Splitter1->gbTop;
-    RxVopr = Splitter1->RxVopr;
-    gbRx = Splitter1->gbRx;
-    answers = Splitter1->answers;
-
-    panBottom = new QWidget(this);
-    panBottom->setObjectName(u"panBottom"_qs);
-    butOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), u"OK"_qs, panBottom);
-    butOK->setObjectName(u"butOK"_qs);
-    butOK->setMinimumWidth(160);
-    sbMaxx = new QPushButton(style()->standardIcon(QStyle::SP_TitleBarMaxButton), QString(), panBottom);
-    sbMaxx->setObjectName(u"sbMaxx"_qs);
-    sbMaxx->setToolTip(u"На весь экран/нормально: F11"_qs);
-    sbDopInf =
-        new QPushButton(style()->standardIcon(QStyle::SP_MessageBoxInformation), u" Дополн. информация"_qs, panBottom);
-    sbDopInf->setObjectName(u"sbDopInf"_qs);
+    // The frame is the tester's own: question panel, bottom panel, status bar, window size.
+    m_frame = new QuestionFrame(this, QStyle::SP_DialogOkButton, u"OK"_qs, u"butOK"_qs);
+    Splitter1 = m_frame->Splitter1;
+    gbTop = m_frame->gbTop;
+    RxVopr = m_frame->RxVopr;
+    gbRx = m_frame->gbRx;
+    answers = m_frame->answers;
+    panBottom = m_frame->panBottom;
+    butOK = m_frame->mainButton;
+    sbMaxx = m_frame->sbMaxx;
+    sbDopInf = m_frame->sbDopInf;
+    stbr = m_frame->stbr;
+    stbrPanels = m_frame->stbrPanels;
     sbDopInf->setToolTip(Dialogs::screenText(
         u"Дополнительная информация к текущему вопросу: F3\r\nПоказывает описание к вопросу.\r\n*Кнопка видна, "
         "если для данного теста установлен флажок \"Доп.информ.\""_qs));
-    for (QPushButton *b : {butOK, sbMaxx, sbDopInf})
-        b->setFocusPolicy(Qt::NoFocus);
-    sbDopInf->hide();
-    auto *bottom = new QHBoxLayout(panBottom);
-    bottom->setContentsMargins(6, 4, 6, 4);
-    bottom->addWidget(sbMaxx);
-    bottom->addStretch();
-    bottom->addWidget(sbDopInf);
-    panBottom->setMinimumHeight(butOK->sizeHint().height() + 8);
     panBottom->setFocusPolicy(Qt::StrongFocus);
-
-    stbr = new QStatusBar(this);
-    stbr->setObjectName(u"stbr"_qs);
-    stbr->setSizeGripEnabled(false);
-    const QStringList panels{u"Прошло: "_qs, QString(), u"Осталось: "_qs, QString(), QString()};
-    for (int i = 0; i < 5; ++i) {
-        stbrPanels[i] = new QLabel(panels[i], stbr);
-        stbrPanels[i]->setObjectName(u"stbrPanel"_qs + QString::number(i + 1));
-        stbrPanels[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-        stbrPanels[i]->setContentsMargins(4, 0, 4, 0);
-        if (i == 1 || i == 3)
-            stbrPanels[i]->setMinimumWidth(150);
-        stbr->addWidget(stbrPanels[i], i == 4 ? 1 : 0);
-    }
-
-    // As the question window lays its parts out, so that the answers get the same places.
-    auto *main = new QVBoxLayout(this);
-    main->setContentsMargins(4, 4, 4, 0);
-    main->setSpacing(2);
-    main->addWidget(Splitter1, 1);
-    main->addWidget(panBottom);
-    main->addWidget(stbr);
 
     pmDescr = new QMenu(this);
     pmDescr->setObjectName(u"pmDescr"_qs);
@@ -101,13 +51,12 @@ void PrevForm::build()
     miExport = pmDescr->addAction(u"Экспорт ответов (в RTF) - в \"Быстрый ввод\""_qs, this, [this] { done(Export); });
 
     connect(butOK, &QPushButton::clicked, this, [this] { done(Closed); });
-    connect(sbMaxx, &QPushButton::clicked, this, &PrevForm::toggleFullScreen);
+    connect(sbMaxx, &QPushButton::clicked, m_frame, &QuestionFrame::toggleSize);
     connect(sbDopInf, &QPushButton::clicked, this, &PrevForm::additionalInfo);
     connect(Splitter1, &QSplitter::splitterMoved, this, &PrevForm::splitterMoved);
     answers->onBoxMenu = [this](int answer, const QPoint &global) { descriptionMenu(answer)->popup(global); };
     RxVopr->viewport()->installEventFilter(this);
 
-    DragMove::install({stbr, panBottom});
     // The window sees every key before the control that has the focus.
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
@@ -115,8 +64,7 @@ void PrevForm::build()
 
 int PrevForm::showRecord(const PreviewInput &in)
 {
-    m_fullScreen = false;
-    applyGeometry();
+    m_frame->setFullScreen(false);
     show();
     fill(in);
     return exec();
@@ -186,25 +134,7 @@ void PrevForm::additionalInfo()
         showDescription(0);
 }
 
-// --- Window size ---
-
-void PrevForm::toggleFullScreen()
-{
-    m_fullScreen = !m_fullScreen;
-    applyGeometry();
-}
-
-void PrevForm::applyGeometry()
-{
-    if (m_fullScreen) {
-        setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowFullScreen);
-    } else {
-        setWindowState(windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
-        setGeometry(m_normal);
-    }
-    if (isVisible())
-        raise();
-}
+// --- Window ---
 
 void PrevForm::showEvent(QShowEvent *event)
 {
@@ -215,9 +145,7 @@ void PrevForm::showEvent(QShowEvent *event)
 void PrevForm::done(int result)
 {
     // Closing returns the window to its normal size.
-    m_fullScreen = false;
-    setWindowState(windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
-    setGeometry(m_normal);
+    m_frame->restoreSize();
     QDialog::done(result);
 }
 
@@ -227,8 +155,8 @@ bool PrevForm::windowKey(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_F3: additionalInfo(); return true;
-    case Qt::Key_F5: applyGeometry(); return true;
-    case Qt::Key_F11: toggleFullScreen(); return true;
+    case Qt::Key_F5: m_frame->applySize(); return true;
+    case Qt::Key_F11: m_frame->toggleSize(); return true;
     case Qt::Key_Escape: done(Closed); return true;
     default: return false;
     }
@@ -242,24 +170,12 @@ bool PrevForm::eventFilter(QObject *watched, QEvent *event)
             return true;
         break;
     case QEvent::Resize:
-        if (watched == panBottom) {
-            // "OK" stays in the middle of the bottom panel.
-            const QSize b = butOK->sizeHint().expandedTo(butOK->minimumSize());
-            butOK->setGeometry((panBottom->width() - b.width()) / 2, (panBottom->height() - b.height()) / 2, b.width(),
-                               b.height());
-        }
         if (watched == RxVopr)
             refreshQuestionHint();
         break;
     case QEvent::MouseButtonRelease:
         if (watched == RxVopr->viewport() && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
             descriptionMenu(0)->popup(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
-            return true;
-        }
-        break;
-    case QEvent::MouseButtonDblClick:
-        if (watched == stbr || watched == panBottom) {
-            applyGeometry();
             return true;
         }
         break;
@@ -272,10 +188,4 @@ void PrevForm::keyPressEvent(QKeyEvent *event)
 {
     if (!windowKey(event))
         QDialog::keyPressEvent(event);
-}
-
-void PrevForm::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    applyGeometry();
-    QDialog::mouseDoubleClickEvent(event);
 }

@@ -2,18 +2,14 @@
 // @short The preview: the record of the editor panel as the tester's question window shows it.
 
 #include "editing/PreviewSetup.h"
-#include "QuestionPanel.h"
+#include "QuestionFrame.h"
 
 #include <array>
 #include <QDialog>
-#include <QRect>
 
 class EditorContext;
 class QAction;
-class QLabel;
 class QMenu;
-class QPushButton;
-class QStatusBar;
 
 // The question and the answers are laid out by the tester's own panel (QuestionPanel) from the
 // editor's unsaved working state: the answers in their stored order, the answer controls of
@@ -41,18 +37,17 @@ public:
     // The RTF of answer box i (1..8).
     QByteArray answerRtf(int i) const;
 
-    // The window's size as designed; also its smallest size.
-    static constexpr QSize kDesignSize{915, 678};
-    bool fullScreen() const { return m_fullScreen; }
-    void toggleFullScreen(); // sbMaxx, F11
-    void applyGeometry(); // F5, double clicks
+    // The window's size as designed; also its smallest size where the screen allows it.
+    static constexpr QSize kDesignSize = QuestionFrame::kDesignSize;
+    bool fullScreen() const { return m_frame->fullScreen(); }
     // The descriptions menu of part `part` (0 the question, i answer i), as a right click opens it.
     QMenu *descriptionMenu(int part);
     void showDescription(int part); // "Предпросмотр описания"
     void showAllDescriptions(); // "Все описания (вопрос и ответы)"
     void additionalInfo(); // " Дополн. информация", F3
 
-    // Controls, named as the tester's question window names them.
+    // Controls, named as the tester's question window names them; the frame (question panel,
+    // bottom panel, status bar) is the question window's own.
     QuestionPanel *Splitter1 = nullptr;
     QGroupBox *gbTop = nullptr;
     TextBox *RxVopr = nullptr;
@@ -70,7 +65,6 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
 
@@ -81,8 +75,7 @@ private:
     void refreshQuestionHint();
 
     EditorContext &m_ctx;
+    QuestionFrame *m_frame = nullptr;
     PreviewInput m_in;
-    QRect m_normal;
-    bool m_fullScreen = false;
     int m_menuPart = 0;
 };

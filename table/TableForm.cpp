@@ -10,6 +10,7 @@
 #include "results/DayLogs.h"
 #include "SpisForm.h"
 #include "TablOptForm.h"
+#include "WindowPlace.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -297,10 +297,8 @@ QSize TableForm::fittedSize() const
     const int width = columns - lv->header()->sectionSize(TableOptions::kColumns - 1) + last + 2 * lv->frameWidth()
                       + lv->verticalScrollBar()->sizeHint().width() + 4;
     QSize wanted = QSize(width, 0).expandedTo(m_options.bounds.size());
-    if (const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = s->availableGeometry();
+    if (const QRect area = WindowPlace::workArea(this); !area.isEmpty())
         wanted = wanted.boundedTo(QSize(area.width() - 2 * m_options.bounds.left(), area.height() - 60));
-    }
     return wanted;
 }
 

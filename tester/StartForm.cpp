@@ -55,10 +55,8 @@ StartForm::StartForm(TesterContext &ctx, QWidget *parent)
     makeSettingsForm();
 
     labDat->setText(ctx.start.day);
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    m_normalBounds =
-        QRect(screen.x() + (screen.width() - kDesignSize.width()) / 2,
-              screen.y() + (screen.height() - kDesignSize.height()) / 2, kDesignSize.width(), kDesignSize.height());
+    m_size.setNormal(WindowPlace::centred(this, kDesignSize));
+    m_size.place = [this](const QRect &bounds) { setBounds(bounds); };
     applyBounds();
     m_choosing = false;
     setVisTest(true);
@@ -464,10 +462,8 @@ bool StartForm::setVisTest(bool choosing)
         w->setVisible(!choosing);
     butTypeTesta->setVisible(choosing && m_ctx.settings.bType > 0);
     butSave->setVisible(!choosing && m_session.savePossible());
-    if (m_ctx.settings.swSize && !examOn() && m_fullScreen != !choosing) {
-        m_fullScreen = !choosing;
-        applyBounds();
-    }
+    if (m_ctx.settings.swSize && !examOn() && m_size.isLarge() != !choosing)
+        m_size.setLarge(!choosing);
     if (choosing)
         testChosen();
     return true;
@@ -549,15 +545,21 @@ void StartForm::toggleFullScreen()
 {
     if (examOn())
         return; // the window fills the screen for as long as exam mode is on
-    m_fullScreen = !m_fullScreen;
-    applyBounds();
+    m_size.toggle();
 }
 
 void StartForm::applyBounds()
 {
+    const QScreen *screen = WindowPlace::screenOf(this);
+    if (examOn() && screen)
+        setBounds(screen->geometry());
+    else
+        m_size.apply();
+}
+
+void StartForm::setBounds(const QRect &bounds)
+{
     RxRes->setUpdatesEnabled(false);
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect bounds = examOn() ? screen->geometry() : m_fullScreen ? screen->availableGeometry() : m_normalBounds;
     setFixedSize(bounds.size());
     setGeometry(bounds);
     RxRes->setUpdatesEnabled(true);

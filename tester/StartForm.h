@@ -15,6 +15,7 @@
 #include "run/RunJournal.h"
 #include "run/RunSession.h"
 #include "run/TestRun.h"
+#include "WindowPlace.h"
 
 #include <memory>
 #include <QPointer>
@@ -150,7 +151,10 @@ private:
     void showCaption();
     // The result text's font: the window's own, 0, 3 or 4 points larger.
     void applyResultFont();
+    // Puts the window into its size state (exam mode: the whole screen).
     void applyBounds();
+    // Fixes the window at `bounds`, the result text frozen meanwhile.
+    void setBounds(const QRect &bounds);
     // The picture of IMG `type`, or of no test chosen (standard with own splash, else built-in).
     static constexpr int kNoneChosen = -1000;
     void showPicture(int type);
@@ -207,9 +211,10 @@ private:
 
     // Window state
     bool m_choosing = true;
-    bool m_fullScreen = false;
+    // Normal: the designed size centred on the screen; large: the work area. Exam mode fills
+    // the whole screen whatever the toggle says.
+    WindowPlace::SizeToggle m_size{this, WindowPlace::SizeToggle::Large::WorkArea};
     bool m_examWindow = false; // the window is dressed for exam mode
     bool m_activated = false;
     bool m_closeRequested = false;
-    QRect m_normalBounds;
 };

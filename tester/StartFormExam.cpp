@@ -26,8 +26,10 @@ void StartForm::applyExamWindow()
         show();
     m_testForm->setExamMode(exam);
     sbMaxx->setVisible(!exam); // the size toggle has nothing to do
-    m_fullScreen = exam;
-    applyBounds();
+    if (exam)
+        applyBounds();
+    else
+        m_size.setLarge(false);
 }
 
 void StartForm::warnExamUnavailable()

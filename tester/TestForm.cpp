@@ -2,16 +2,13 @@
 
 #include "BackgroundForm.h"
 #include "clock/Ticker.h"
-#include "DragMove.h"
 #include "files/TestFolder.h"
 #include "Resources.h"
 #include "run/ReportComposer.h"
 #include "run/TestRun.h"
 #include "TesterContext.h"
-#include "WindowPlace.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
@@ -20,11 +17,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -45,85 +39,41 @@ TestForm::TestForm(TesterContext &ctx, QWidget *parent)
     tim->setObjectName(u"tim"_qs);
     connect(tim, &Ticker::tick, this, &TestForm::tick);
     m_background = std::make_unique<BackgroundForm>(ctx);
-    connect(m_background.get(), &BackgroundForm::geometryWanted, this, &TestForm::applyGeometry);
-
-    // The designed size is also the smallest, unless the screen is smaller than that: a
-    // window that does not fit would hide its answer button below the screen's edge.
-    QSize size = kDesignSize;
-    if (const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
-        size = size.boundedTo(s->availableGeometry().size());
-    setMinimumSize(size);
-    resize(size);
-    WindowPlace::centre(this);
-    m_normal = geometry();
+    connect(m_background.get(), &BackgroundForm::geometryWanted, m_frame, &QuestionFrame::applySize);
 }
 
 TestForm::~TestForm() = default;
 
 void TestForm::build()
 {
-    Splitter1 = new QuestionPanel(this);
-    gbTop = Splitter1->gbTop;
-    RxVopr = Splitter1->RxVopr;
-    gbRx = Splitter1->gbRx;
-    answers = Splitter1->answers;
+    m_frame = new QuestionFrame(this, QStyle::SP_DialogApplyButton, u" Ответить"_qs, u"butStartTest"_qs);
+    Splitter1 = m_frame->Splitter1;
+    gbTop = m_frame->gbTop;
+    RxVopr = m_frame->RxVopr;
+    gbRx = m_frame->gbRx;
+    answers = m_frame->answers;
+    panBottom = m_frame->panBottom;
+    butStartTest = m_frame->mainButton;
+    sbMaxx = m_frame->sbMaxx;
+    sbDopInf = m_frame->sbDopInf;
+    stbr = m_frame->stbr;
+    stbrPanels = m_frame->stbrPanels;
+    stbrPanels[1]->setText(u"-"_qs);
+    stbrPanels[3]->setText(u"-"_qs);
+    sbDopInf->setToolTip(u"Дополнительная информация к текущему вопросу: F3"_qs);
 
-    panBottom = new QWidget(this);
-    panBottom->setObjectName(u"panBottom"_qs);
-    butStartTest = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), u" Ответить"_qs, panBottom);
-    butStartTest->setObjectName(u"butStartTest"_qs);
-    butStartTest->setMinimumWidth(160);
     sbSkip = new QPushButton(style()->standardIcon(QStyle::SP_MediaSkipForward), u" Пропустить"_qs, panBottom);
     sbSkip->setObjectName(u"sbSkip"_qs);
     sbSkip->setToolTip(u"Я не знаю ответа на вопрос"_qs);
-    sbDopInf =
-        new QPushButton(style()->standardIcon(QStyle::SP_MessageBoxInformation), u" Дополн. информация"_qs, panBottom);
-    sbDopInf->setObjectName(u"sbDopInf"_qs);
-    sbDopInf->setToolTip(u"Дополнительная информация к текущему вопросу: F3"_qs);
-    sbMaxx = new QPushButton(style()->standardIcon(QStyle::SP_TitleBarMaxButton), QString(), panBottom);
-    sbMaxx->setObjectName(u"sbMaxx"_qs);
-    sbMaxx->setToolTip(u"На весь экран/нормально: F11"_qs);
     cbZv = new QCheckBox(u"Звук выбора"_qs, panBottom);
     cbZv->setObjectName(u"cbZv"_qs);
     cbZv->setToolTip(Dialogs::screenText(u"Озвучивать сигналы выбора.\r\nПереключить: F2"_qs));
     cbZv->setChecked(true);
-    for (QWidget *w : {static_cast<QWidget *>(butStartTest), static_cast<QWidget *>(sbSkip),
-                       static_cast<QWidget *>(sbDopInf), static_cast<QWidget *>(sbMaxx), static_cast<QWidget *>(cbZv)})
+    for (QWidget *w : {static_cast<QWidget *>(sbSkip), static_cast<QWidget *>(cbZv)})
         w->setFocusPolicy(Qt::NoFocus); // keys belong to the answers; the window handles its own
     sbSkip->hide();
-    sbDopInf->hide();
-
-    // The answer button stays in the middle of the panel whatever the sides hold; it is placed
-    // by hand on every resize (see eventFilter), the sides by the layout.
-    auto *bottom = new QHBoxLayout(panBottom);
-    bottom->setContentsMargins(6, 4, 6, 4);
-    bottom->addWidget(sbMaxx);
-    bottom->addWidget(cbZv);
-    bottom->addStretch();
-    bottom->addWidget(sbDopInf);
-    bottom->addWidget(sbSkip);
-    panBottom->setMinimumHeight(butStartTest->sizeHint().height() + 8);
-
-    stbr = new QStatusBar(this);
-    stbr->setObjectName(u"stbr"_qs);
-    stbr->setSizeGripEnabled(false);
-    const QStringList panels{u"Прошло: "_qs, u"-"_qs, u"Осталось: "_qs, u"-"_qs, QString()};
-    for (int i = 0; i < 5; ++i) {
-        stbrPanels[i] = new QLabel(panels[i], stbr);
-        stbrPanels[i]->setObjectName(u"stbrPanel"_qs + QString::number(i + 1));
-        stbrPanels[i]->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-        stbrPanels[i]->setContentsMargins(4, 0, 4, 0);
-        if (i == 1 || i == 3)
-            stbrPanels[i]->setMinimumWidth(150);
-        stbr->addWidget(stbrPanels[i], i == 4 ? 1 : 0);
-    }
-
-    auto *main = new QVBoxLayout(this);
-    main->setContentsMargins(4, 4, 4, 0);
-    main->setSpacing(2);
-    main->addWidget(Splitter1, 1);
-    main->addWidget(panBottom);
-    main->addWidget(stbr);
+    m_frame->bottomRow()->insertWidget(1, cbZv);
+    m_frame->bottomRow()->addWidget(sbSkip);
 
     connect(butStartTest, &QPushButton::clicked, this, &TestForm::answer);
     connect(sbSkip, &QPushButton::clicked, this, &TestForm::skip);
@@ -137,7 +87,6 @@ void TestForm::build()
     };
     answers->onListClosed = [this] { focusAnswers(); };
 
-    DragMove::install({stbr, panBottom});
     // The window sees every key before the control that has the focus; an open matching list
     // is a window of its own, so its list gets the same treatment.
     for (QWidget *w : findChildren<QWidget *>())
@@ -166,8 +115,7 @@ void TestForm::begin(TestRun &run, ReportComposer &report, const QString &partic
     stbrPanels[1]->setText(u"-"_qs);
     stbrPanels[3]->setText(u"-"_qs);
     gbTop->setTitle(QString());
-    m_fullScreen = m_exam;
-    applyGeometry();
+    m_frame->setFullScreen(m_exam);
     m_background->open(this);
     show();
     raise();
@@ -365,24 +313,8 @@ void TestForm::setExamMode(bool on)
 
 void TestForm::toggleFullScreen()
 {
-    if (m_exam)
-        return;
-    m_fullScreen = !m_fullScreen;
-    applyGeometry();
-}
-
-void TestForm::applyGeometry()
-{
-    if (m_fullScreen) {
-        setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowFullScreen);
-    } else {
-        setWindowState(windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
-        setGeometry(m_normal);
-    }
-    if (isVisible()) {
-        raise();
-        activateWindow();
-    }
+    if (!m_exam)
+        m_frame->toggleSize();
 }
 
 void TestForm::focusAnswers() { gbRx->setFocus(); }
@@ -450,7 +382,7 @@ bool TestForm::windowKey(QKeyEvent *event)
     case Qt::Key_Pause: skip(); return true;
     case Qt::Key_F2: cbZv->toggle(); return true;
     case Qt::Key_F3: additionalInfo(); return true;
-    case Qt::Key_F5: applyGeometry(); return true;
+    case Qt::Key_F5: m_frame->applySize(); return true;
     case Qt::Key_F7:
     case Qt::Key_F8:
         answers->scrollBy(key == Qt::Key_F7 ? -1 : 1, shift);
@@ -474,13 +406,6 @@ bool TestForm::eventFilter(QObject *watched, QEvent *event)
             return true;
         break;
     }
-    case QEvent::Resize:
-        if (watched == panBottom) {
-            const QSize b = butStartTest->sizeHint().expandedTo(butStartTest->minimumSize());
-            butStartTest->setGeometry((panBottom->width() - b.width()) / 2, (panBottom->height() - b.height()) / 2,
-                                      b.width(), b.height());
-        }
-        break;
     case QEvent::MouseButtonPress:
         // The question text is read, not selected: a press only returns the focus to the answers.
         if (watched == RxVopr->viewport()) {
@@ -493,10 +418,6 @@ bool TestForm::eventFilter(QObject *watched, QEvent *event)
             focusAnswers();
             return true;
         }
-        if (watched == stbr || watched == panBottom) {
-            applyGeometry();
-            return true;
-        }
         break;
     default: break;
     }
@@ -507,12 +428,6 @@ void TestForm::keyPressEvent(QKeyEvent *event)
 {
     if (!windowKey(event))
         QWidget::keyPressEvent(event);
-}
-
-void TestForm::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    applyGeometry();
-    QWidget::mouseDoubleClickEvent(event);
 }
 
 void TestForm::closeEvent(QCloseEvent *event)
@@ -529,9 +444,7 @@ void TestForm::closeEvent(QCloseEvent *event)
             return;
     }
     event->accept();
-    m_fullScreen = false;
-    setWindowState(windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
-    setGeometry(m_normal);
+    m_frame->restoreSize();
     if (m_closeDone) {
         m_closeDone = false;
         hide();

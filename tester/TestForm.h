@@ -1,22 +1,17 @@
 #pragma once
 // @short The question window: one question at a time, the answer controls, the keys and the clock.
 
-#include "QuestionPanel.h"
+#include "QuestionFrame.h"
 #include "run/TestRun.h"
 
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <QRect>
 #include <QWidget>
 
 class BackgroundForm;
 class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QStatusBar;
 class ReportComposer;
 class Ticker;
 class TestRun;
@@ -57,12 +52,13 @@ public:
     bool examMode() const { return m_exam; }
 
     // The window's size as designed; also its smallest size where the screen allows it.
-    static constexpr QSize kDesignSize{915, 678};
+    static constexpr QSize kDesignSize = QuestionFrame::kDesignSize;
 
-    // Controls, named as the window's controls are named everywhere.
+    // Controls, named as the window's controls are named everywhere. The frame (question
+    // panel, bottom panel, status bar) is the one the editor's preview shows too.
     QGroupBox *gbTop = nullptr;
     TextBox *RxVopr = nullptr;
-    QuestionPanel *Splitter1 = nullptr; // the question over the answers, as the preview shows them too
+    QuestionPanel *Splitter1 = nullptr;
     QGroupBox *gbRx = nullptr;
     AnswerPanel *answers = nullptr;
     QWidget *panBottom = nullptr;
@@ -78,8 +74,8 @@ public:
 
     // The background window behind this one during a run.
     BackgroundForm *background() const { return m_background.get(); }
-    bool fullScreen() const { return m_fullScreen; }
-    QRect normalGeometry() const { return m_normal; }
+    bool fullScreen() const { return m_frame->fullScreen(); }
+    QRect normalGeometry() const { return m_frame->normalGeometry(); }
 
 signals:
     // The run has ended (finished, end message shown) and the window has closed.
@@ -89,7 +85,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void build();
@@ -110,7 +105,6 @@ private:
     void askStop();
     void additionalInfo();
     void toggleFullScreen();
-    void applyGeometry();
     void focusAnswers();
     void playChoice(const QString &name);
 
@@ -123,11 +117,10 @@ private:
     TesterContext &m_ctx;
     std::unique_ptr<Ticker> m_ticker;
     std::unique_ptr<BackgroundForm> m_background;
+    QuestionFrame *m_frame = nullptr;
     TestRun *m_run = nullptr;
     ReportComposer *m_report = nullptr;
     QString m_participant;
-    QRect m_normal;
-    bool m_fullScreen = false;
     bool m_exam = false;
     bool m_skipPressed = false;
     bool m_readError = false; // the question on screen failed to load

@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
@@ -121,15 +120,13 @@ ViewForm::ViewForm(const Services &services, const QString &programDir, QWidget 
 
     // Centred horizontally on the screen and vertically in the work area, top not above 0.
     setMinimumSize(kDesignWidth, 200);
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        const QRect work = screen->availableGeometry();
-        m_normal = QRect(s.x() + (s.width() - kDesignWidth) / 2,
-                         qMax(0, work.y() + (work.height() - kDesignHeight) / 2), kDesignWidth, kDesignHeight);
-    } else {
-        m_normal = QRect(0, 0, kDesignWidth, kDesignHeight);
-    }
-    setGeometry(m_normal);
+    m_size.place = [this](const QRect &bounds) {
+        RxRes->setUpdatesEnabled(false); // the text is not redrawn while the bounds change
+        setGeometry(bounds);
+        RxRes->setUpdatesEnabled(true);
+    };
+    m_size.setNormal(WindowPlace::centred(this, QSize(kDesignWidth, kDesignHeight), WindowPlace::Centre::ScreenAcross));
+    setGeometry(m_size.normal());
 
     DragMove::install({panTop, panBottom, statusBar(), labGreen, labRed, labBlue, labLegend});
     qApp->installEventFilter(this);
@@ -463,23 +460,9 @@ void ViewForm::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void ViewForm::toggleSize()
-{
-    m_large = !m_large;
-    applySize();
-}
+void ViewForm::toggleSize() { m_size.toggle(); }
 
-void ViewForm::applySize()
-{
-    RxRes->setUpdatesEnabled(false);
-    QRect target = m_normal;
-    if (m_large) {
-        const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        target = screen ? screen->availableGeometry() : m_normal;
-    }
-    setGeometry(target);
-    RxRes->setUpdatesEnabled(true);
-}
+void ViewForm::applySize() { m_size.apply(); }
 
 void ViewForm::showMessage(const QString &text)
 {

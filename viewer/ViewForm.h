@@ -6,6 +6,7 @@
 #include "viewer/ReportFolder.h"
 #include "viewer/ResultsFolders.h"
 #include "viewer/ViewerOptions.h"
+#include "WindowPlace.h"
 
 #include <functional>
 #include <QMainWindow>
@@ -110,8 +111,8 @@ public:
     // --- windows
     void toggleSize();
     void applySize();
-    bool isLarge() const { return m_large; }
-    QRect normalBounds() const { return m_normal; }
+    bool isLarge() const { return m_size.isLarge(); }
+    QRect normalBounds() const { return m_size.normal(); }
     void showInfo();
     void showEditor();
     void showAbout();
@@ -180,8 +181,7 @@ private:
     bool m_busy = false;
     bool m_plain = false;
     bool m_links = false;
-    bool m_large = false;
-    QRect m_normal;
+    WindowPlace::SizeToggle m_size{this, WindowPlace::SizeToggle::Large::WorkArea};
     QString m_openFileName; // the open dialog's proposed file name: a folder + "open"
     QString m_openInitialDir; // where it starts when it has none
     int m_filterIndex = 1;

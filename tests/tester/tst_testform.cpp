@@ -104,7 +104,7 @@ public:
                           .identity = {},
                           .settings = {},
                           .start = {},
-                          .services = {dialogs, services.sound, services.shell, services.clock}});
+                          .services = {dialogs, services.sound, services.shell, services.clock, services.printing}});
         form = std::make_unique<TestForm>(*ctx);
         QObject::connect(&services.sound, &SoundPlayer::played, form.get(),
                          [this](const QString &path) { sounds.append(QFileInfo(path).baseName()); });
