@@ -81,7 +81,7 @@ TableForm::TableForm(const Services &services, const QString &programDir, TrayIc
     buildMenu();
 
     m_watchTicker = services.clock.makeTicker(kWatchMs, this);
-    connect(m_watchTicker.get(), &Ticker::tick, this, [this] { refrTab(m_watched, false, false); });
+    connect(m_watchTicker.get(), &Ticker::tick, this, [this] { loadLog(m_watched, false, false); });
     m_blinkTicker = services.clock.makeTicker(kBlinkMs, this);
     connect(m_blinkTicker.get(), &Ticker::tick, this, &TableForm::endBlink);
     connect(m_tray, &TrayIcon::released, this, &TableForm::fromTray);
@@ -209,7 +209,7 @@ void TableForm::buildControls()
     connect(sbOpt, &QToolButton::clicked, this, &TableForm::showOptions);
     connect(sbRefr, &QToolButton::clicked, this, [this] {
         if (m_mode == Mode::Watch)
-            refrTab(m_watched, true, false);
+            loadLog(m_watched, true, false);
     });
     connect(rbNabl, &QRadioButton::clicked, this, [this] { setMode(Mode::Watch); });
     connect(rbProsm, &QRadioButton::clicked, this, [this] { setMode(Mode::View); });
@@ -336,7 +336,7 @@ void TableForm::setMode(Mode mode)
         sbOpenFile->setEnabled(false);
         sbRefr->setEnabled(true);
         // Back from view mode the table may hold other logs: read the day's log in any case.
-        refrTab(m_watched, wasView, false);
+        loadLog(m_watched, wasView, false);
     } else {
         m_blinkTicker->stop();
         setWindowTitle(u"Результаты теста [просмотр]"_qs);
@@ -346,11 +346,11 @@ void TableForm::setMode(Mode mode)
     }
 }
 
-bool TableForm::refrTab(const QString &file, bool force, bool append)
+bool TableForm::loadLog(const QString &file, bool force, bool append)
 {
     const ResultsTableModel::Refresh r = m_model->refresh(file, force, append);
     if (r.blink)
-        migShape();
+        blink();
     if (r.error)
         readError(r.error);
     return !r.error;
@@ -375,7 +375,7 @@ void TableForm::paintIndicator(const QColor &color)
         QStringLiteral("QFrame { background: %1; border: 1px solid #606060; border-radius: 4px; }").arg(color.name()));
 }
 
-void TableForm::migShape()
+void TableForm::blink()
 {
     if (m_mode != Mode::Watch)
         return;
@@ -450,7 +450,7 @@ void TableForm::openLogEntries(const QStringList &entries)
     if (entries.size() == 1) {
         const QString path = results.filePath(entries.first());
         eFName->setText(QDir::toNativeSeparators(path));
-        refrTab(path, true, false);
+        loadLog(path, true, false);
         return;
     }
     m_model->clear();
@@ -461,7 +461,7 @@ void TableForm::openLogEntries(const QStringList &entries)
     // Each bad log is reported by its own box and keeps the rows read before its error;
     // the logs after it are read all the same, numbering on.
     for (const QString &e : entries)
-        refrTab(results.filePath(e), true, true);
+        loadLog(results.filePath(e), true, true);
 }
 
 // --- report, options, About ---

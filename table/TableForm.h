@@ -64,11 +64,11 @@ public:
 
     // --- commands ---
     void setMode(Mode mode);
-    // RefrTab: loads a log unless unchanged (force reads it anyway); append keeps the rows.
+    // Loads a log unless unchanged (force reads it anyway); append keeps the rows.
     // False after a read error, which has been shown and has switched to view mode.
-    bool refrTab(const QString &file, bool force, bool append);
-    // MigShape: the indicator blinks, with sound and return from the tray as the options say.
-    void migShape();
+    bool loadLog(const QString &file, bool force, bool append);
+    // The indicator blinks, with sound and return from the tray as the options say.
+    void blink();
     // The log chooser; then the chosen logs are read (view mode only).
     void openLogs();
     // Reads the chosen entries ("day/Table.log" under the results folder) in their order.

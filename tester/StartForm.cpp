@@ -59,7 +59,7 @@ StartForm::StartForm(TesterContext &ctx, QWidget *parent)
     m_size.place = [this](const QRect &bounds) { setBounds(bounds); };
     applyBounds();
     m_choosing = false;
-    setVisTest(true);
+    setChoosingView(true);
     resetSaveTypeButton();
 }
 
@@ -219,7 +219,7 @@ void StartForm::buildWindow()
     connect(sbEnd, &QPushButton::clicked, this,
             [this] { RxRes->verticalScrollBar()->setValue(RxRes->verticalScrollBar()->maximum()); });
     connect(butTypeTesta, &QPushButton::clicked, this, &StartForm::chooseSaveType);
-    connect(butSave, &QPushButton::clicked, this, [this] { messSave(Buttons::YesNo); });
+    connect(butSave, &QPushButton::clicked, this, [this] { askToSave(Buttons::YesNo); });
     connect(BitBtnOK, &QPushButton::clicked, this, &StartForm::startRequest);
     connect(sbMaxx, &QPushButton::clicked, this, &StartForm::toggleFullScreen);
 }
@@ -449,7 +449,7 @@ bool StartForm::chooseTest(const QString &categoryAndFolder)
 
 // ---------------------------------------------------------------- views and commands
 
-bool StartForm::setVisTest(bool choosing)
+bool StartForm::setChoosingView(bool choosing)
 {
     if (m_choosing == choosing)
         return false;
@@ -613,7 +613,7 @@ void StartForm::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_S:
         if (ctrl && butSave->isVisible() && butSave->isEnabled())
-            messSave(Buttons::YesNo);
+            askToSave(Buttons::YesNo);
         return;
     case Qt::Key_F1: showInformation(); return;
     case Qt::Key_F2: settingsCommand(); return;

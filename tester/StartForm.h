@@ -57,8 +57,8 @@ public:
     void testChosen();
 
     // --- Views ---
-    // SetVisTest: true for the choosing view. Returns whether the view changed.
-    bool setVisTest(bool choosing);
+    // Shows the choosing view (true) or the result view. Returns whether the view changed.
+    bool setChoosingView(bool choosing);
     bool choosingView() const { return m_choosing; }
 
     // --- Commands ---
@@ -85,7 +85,7 @@ public:
 
     // --- Results store ---
     // Asks whether to save the result shown; Yes saves.
-    Answer messSave(Buttons buttons);
+    Answer askToSave(Buttons buttons);
     // Asks the save question while a result waits to be saved by hand; true when it was
     // cancelled and the caller must drop its action.
     bool saveQuestionCancelled();

@@ -95,7 +95,7 @@ void StartForm::resumeJournal(RunJournal journal)
     }
     applySaveType(journal.saveType);
     setParticipant({journal.participantName, journal.participantGroup});
-    setVisTest(false);
+    setChoosingView(false);
 
     // The question window's own boxes give the texts their RTF, as they did during the run.
     TestForm &form = *m_testForm;
@@ -116,7 +116,7 @@ void StartForm::resumeJournal(RunJournal journal)
     form.answers->clear();
     form.RxVopr->clear();
     if (!resumed.ok) {
-        setVisTest(true);
+        setChoosingView(true);
         const QString aside = m_session.setJournalAside();
         m_ctx.dialogs().warning(kTitle, u"Прерванный тест нельзя продолжить: "_qs + resumed.error
                                             + u"\r\nЖурнал отложен в файл:\r\n"_qs + native(aside));

@@ -19,7 +19,7 @@ bool StartForm::startChecksPass()
         return false;
     if (saveQuestionCancelled())
         return false;
-    if (setVisTest(true))
+    if (setChoosingView(true))
         return false;
     using Refusal = RunSession::StartRefusal;
     const Refusal refusal = m_session.prepare();
@@ -51,7 +51,7 @@ void StartForm::startRequest()
 
 void StartForm::beginRun()
 {
-    setVisTest(false);
+    setChoosingView(false);
     m_session.begin();
     examBegin();
     if (m_ctx.settings.oneTestZap)
@@ -110,7 +110,7 @@ void StartForm::saveResult(RunSession::SaveMode mode)
     }
 }
 
-Answer StartForm::messSave(Buttons buttons)
+Answer StartForm::askToSave(Buttons buttons)
 {
     if (!RxRes->isVisible() && m_choosing)
         return Answer::No;
@@ -124,7 +124,7 @@ Answer StartForm::messSave(Buttons buttons)
 bool StartForm::saveQuestionCancelled()
 {
     if (resultUnsaved())
-        return messSave(Buttons::YesNoCancel) == Answer::Cancel;
+        return askToSave(Buttons::YesNoCancel) == Answer::Cancel;
     return false;
 }
 

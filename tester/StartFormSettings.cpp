@@ -84,7 +84,7 @@ void StartForm::settingsCommand()
                                + QString::number(found));
         // No category is chosen after the scan: the test of the old folder (its number, file,
         // save type and picture) must not stay, whichever view is shown.
-        setVisTest(true);
+        setChoosingView(true);
         categoryChosen();
     }
     if (groupsDir != m_ctx.settings.groupsDir) {

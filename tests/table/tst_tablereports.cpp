@@ -247,7 +247,7 @@ void TestTableReports::captionsFit()
                    .arg((5 + i) * 5)
                    .arg(i % 4 ? QString::number(2 + i % 4) : u"-"_qs);
     QVERIFY(fixture::writeCp1251(t.form->watchedFile(), log));
-    t.form->refrTab(t.form->watchedFile(), true, false);
+    t.form->loadLog(t.form->watchedFile(), true, false);
     QCOMPARE(t.form->model()->rowCount(), 16);
     t.form->show();
     t.form->lv->selectionModel()->select(t.form->model()->index(1, 0),

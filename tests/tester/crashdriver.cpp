@@ -116,7 +116,7 @@ int main(int argc, char **argv)
 
     for (;;) {
         if (!t->isVisible()) {
-            form.setVisTest(true);
+            form.setChoosingView(true);
             form.comDir->setCurrentIndex(0);
             form.comb->setCurrentIndex(0);
             const int r = form.dayCounter() + 1;

@@ -252,7 +252,7 @@ void TestRunResume::endedUnsavedResultIsSavedAtTheNextStart()
     QVERIFY(later.form.resultText().contains(u"<Результаты теста восстановлены из журнала"_qs));
     QVERIFY(later.form.butSave->isEnabled());
     later.dialogs().yes();
-    later.form.messSave(Buttons::YesNo);
+    later.form.askToSave(Buttons::YesNo);
     QCOMPARE(home.reports(), QStringList{u"CompID_07-Num_01.rtf"_qs});
     QCOMPARE(logRecords(home), 1);
     QVERIFY(!QFileInfo::exists(home.journal()));
@@ -314,7 +314,7 @@ void TestRunResume::failedSaveKeepsTheResultAndSavesOnceFixed()
 
     QVERIFY(QFile::remove(results));
     t.dialogs().yes();
-    t.form.messSave(Buttons::YesNo);
+    t.form.askToSave(Buttons::YesNo);
     QVERIFY(QFileInfo::exists(results + u"/2026-03-05/Физика/t1/CompID_07-Num_01.rtf"_qs));
     QVERIFY(!QFileInfo::exists(home.journal()));
     QVERIFY(!t.form.butSave->isEnabled());
@@ -361,7 +361,7 @@ void TestRunResume::unsavedResultIsNeverPromisedWithoutAJournal()
     // Once saved, closing asks only the usual question.
     QVERIFY(QFile::remove(results));
     t.dialogs().yes();
-    t.form.messSave(Buttons::YesNo);
+    t.form.askToSave(Buttons::YesNo);
     QVERIFY(!t.form.butSave->isEnabled());
     t.dialogs().no();
     QVERIFY(!t.form.close());

@@ -266,7 +266,7 @@ void TestSaveFaults::testerShowsTheFaultAndSavesOnceMended()
 
     QVERIFY(place.mend(fault));
     services.dialogs.yes();
-    form.messSave(Buttons::YesNo);
+    form.askToSave(Buttons::YesNo);
     QVERIFY2(form.lastSaveMessage().isEmpty(), qPrintable(form.lastSaveMessage()));
     const ResultsStore::Location where{results + u'/', u"2026-03-05"_qs, u"Физика"_qs, u"t1"_qs};
     QCOMPARE(QDir(where.testResultDir()).entryList({u"*.rtf"_qs}, QDir::Files),
