@@ -5,13 +5,14 @@
 #include "editing/RichEditRules.h"
 #include "EditorContext.h"
 #include "RichForm.h"
+#include "RichTextActions.h"
 #include "RichTextBox.h"
-#include "RichToolbar.h"
 #include "RichTools.h"
 #include "WindowPlace.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTextCursor>
@@ -33,11 +33,10 @@ const QString kCaption = u"Сохранить"_qs;
 
 } // namespace
 
-using namespace RichToolbar;
-
 MultiForm::MultiForm(EditorContext &ctx, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint)
     , m_ctx(ctx)
+    , m_pictureFolder(QDir::homePath())
 {
     setObjectName(u"MultiForm"_qs);
     setWindowTitle(u"Установите флажки ответов и высоту. Введите число строк равное числу помеченных флажков."_qs);
@@ -46,8 +45,8 @@ MultiForm::MultiForm(EditorContext &ctx, QWidget *parent)
     RxRich->setObjectName(u"RxRich"_qs);
     RxRich->setLineWrapMode(QTextEdit::NoWrap);
     RxRich->setContextMenuPolicy(Qt::NoContextMenu);
+    m_panel = new RichTextActions(RxRich, ctx.services, {}, this);
     buildTop();
-    m_tools = new RichTools(RxRich, im, ctx.dialogs(), ctx.fontStore, this);
     buildMenu();
     connectControls();
 
@@ -57,9 +56,6 @@ MultiForm::MultiForm(EditorContext &ctx, QWidget *parent)
     column->addWidget(panTop);
     column->addWidget(RxRich, 1);
 
-    m_tools->setMarkRest(sbBold->sizeHint().height() / 2 - 5);
-    sbUndo->setEnabled(false);
-    sbRedo->setEnabled(false);
     // The design width is the smallest; 16 pixels of text stay below the top panel.
     setMinimumSize(std::max(899, panTop->sizeHint().width()), panTop->height() + 16);
     resize(minimumWidth(), panTop->height() + 360);
@@ -73,6 +69,10 @@ MultiForm::~MultiForm() = default;
 void MultiForm::buildTop()
 {
     QStyle *st = style();
+    RichTextActions &p = *m_panel;
+    const auto tool = [&p](QWidget *parent, const char *name, const QString &hint, const QString &text = {}) {
+        return p.toolButton(parent, name, hint, text);
+    };
     panTop = new QFrame(this);
     panTop->setObjectName(u"panTop"_qs);
     panTop->setFrameShape(QFrame::StyledPanel);
@@ -83,26 +83,23 @@ void MultiForm::buildTop()
     sbCancel->setIcon(st->standardIcon(QStyle::SP_DialogCloseButton));
     for (QToolButton *b : {sbSave, sbCancel})
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    sbPaste = tool(panTop, "sbPaste", u"Вставить текст из буфера обмена в редактор и выделить его"_qs);
+    sbPaste =
+        p.button(p.pasteAndSelect, panTop, "sbPaste", u"Вставить текст из буфера обмена в редактор и выделить его"_qs);
     sbPaste->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
-    sbSelAll = tool(panTop, "sbSelAll", u"Выделить весь текст в редакторе,\r\nустановить фокус."_qs, u"Все"_qs);
-    sbUndo = tool(panTop, "sbUndo", u"Отменить (Ctrl + Z)"_qs);
+    sbSelAll = p.button(p.selectAll, panTop, "sbSelAll", u"Выделить весь текст в редакторе,\r\nустановить фокус."_qs,
+                        u"Все"_qs);
+    sbUndo = p.button(p.undo, panTop, "sbUndo", u"Отменить (Ctrl + Z)"_qs);
     sbUndo->setIcon(st->standardIcon(QStyle::SP_ArrowBack));
-    sbRedo = tool(panTop, "sbRedo", u"Восстановить (Ctrl + Y)"_qs);
+    sbRedo = p.button(p.redo, panTop, "sbRedo", u"Восстановить (Ctrl + Y)"_qs);
     sbRedo->setIcon(st->standardIcon(QStyle::SP_ArrowForward));
-    sbBold = letter(panTop, "sbBold", u"Ж"_qs, u"Полужирный"_qs, &QFont::setBold);
-    sbItalic = letter(panTop, "sbItalic", u"К"_qs, u"Курсив"_qs, &QFont::setItalic);
-    sbUnderline = letter(panTop, "sbUnderline", u"Ч"_qs, u"Подчеркнутый"_qs, &QFont::setUnderline);
-    auto *markSlot = new QWidget(panTop);
-    markSlot->setFixedSize(12, sbBold->sizeHint().height());
-    im = new QLabel(markSlot);
-    im->setObjectName(u"im"_qs);
-    im->setPixmap(markPicture());
-    im->setFixedSize(10, 10);
-    im->move(1, 0);
-    sbCol = tool(panTop, "sbCol", u"Цвет выделенного текста"_qs);
-    sbCol->setIcon(colourIcon());
-    sbFont = tool(panTop, "sbFont", u"Выбрать шрифт выделенного фрагмента"_qs, u"Шрифт..."_qs);
+    sbBold = p.letter(p.bold, panTop, "sbBold", u"Полужирный"_qs);
+    sbItalic = p.letter(p.italic, panTop, "sbItalic", u"Курсив"_qs);
+    sbUnderline = p.letter(p.underline, panTop, "sbUnderline", u"Подчеркнутый"_qs);
+    QWidget *markSlot = p.makeMark(panTop, QColor(40, 90, 200), sbBold->sizeHint().height());
+    im = p.mark();
+    sbCol = p.button(p.colour, panTop, "sbCol", u"Цвет выделенного текста"_qs);
+    sbCol->setIcon(p.colourIcon());
+    sbFont = p.button(p.font, panTop, "sbFont", u"Выбрать шрифт выделенного фрагмента"_qs, u"Шрифт..."_qs);
     labFont = new QLabel(u"Шрифт"_qs, panTop);
     labFont->setObjectName(u"labFont"_qs);
     labFont->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -155,10 +152,10 @@ void MultiForm::buildTop()
     row1->setSpacing(1);
     row1->addWidget(sbSave);
     row1->addWidget(sbCancel);
-    row1->addWidget(separator(panTop));
+    row1->addWidget(RichTextActions::separator(panTop));
     for (QToolButton *b : {sbPaste, sbSelAll, sbUndo, sbRedo})
         row1->addWidget(b);
-    row1->addWidget(separator(panTop));
+    row1->addWidget(RichTextActions::separator(panTop));
     for (QToolButton *b : {sbBold, sbItalic, sbUnderline})
         row1->addWidget(b);
     row1->addWidget(markSlot);
@@ -187,41 +184,30 @@ void MultiForm::buildMenu()
 {
     pmRx = new QMenu(this);
     pmRx->setObjectName(u"pmRx"_qs);
-    miCopy = pmRx->addAction(u"Копировать (Ctrl + C)"_qs, RxRich, &QTextEdit::copy);
-    miCut = pmRx->addAction(u"Вырезать (Ctrl + X)"_qs, RxRich, &QTextEdit::cut);
-    miDelete = pmRx->addAction(u"Удалить"_qs, this, [this] { RxRich->textCursor().removeSelectedText(); });
+    // The editing items are the panel's actions, which the buttons and keys share.
+    const RichTextActions &p = *m_panel;
+    miCopy = p.copy;
+    miCut = p.cut;
+    miDelete = p.deleteSelection;
+    miPaste = p.paste;
+    miSelAll = p.selectAll;
+    miUndo = p.undo;
+    pmRx->addActions({miCopy, miCut, miDelete});
     pmRx->addSeparator();
     miAlign = pmRx->addMenu(u"Выравнивание"_qs);
-    miAlign->addAction(u"По левому краю (Ctrl + L)"_qs, this, [this] { RxRich->setParagraphAlignment(Qt::AlignLeft); });
-    miAlign->addAction(u"По центру (Ctrl + E)"_qs, this, [this] { RxRich->setParagraphAlignment(Qt::AlignHCenter); });
-    miAlign->addAction(u"По правому краю (Ctrl + R)"_qs, this,
-                       [this] { RxRich->setParagraphAlignment(Qt::AlignRight); });
-    miPicture = pmRx->addAction(u"Выбрать и вставить рисунок "_qs, m_tools, &RichTools::insertPicture);
-    miPaste = pmRx->addAction(u"Вставить из буфера (Ctrl + V)"_qs, RxRich, &QTextEdit::paste);
+    miAlign->addActions({p.alignLeft, p.alignCentre, p.alignRight});
+    miPicture = pmRx->addAction(u"Выбрать и вставить рисунок "_qs, this, &MultiForm::insertPicture);
+    pmRx->addAction(miPaste);
     pmRx->addSeparator();
-    miSelAll = pmRx->addAction(u"Выделить все (Ctrl + A)"_qs, RxRich, &QTextEdit::selectAll);
+    pmRx->addAction(miSelAll);
     pmRx->addSeparator();
-    miUndo = pmRx->addAction(u"Отменить (Ctrl + Z)"_qs, RxRich, &QTextEdit::undo);
+    pmRx->addAction(miUndo);
 }
 
 void MultiForm::connectControls()
 {
     connect(sbSave, &QToolButton::clicked, this, &MultiForm::save);
     connect(sbCancel, &QToolButton::clicked, this, &QDialog::reject);
-    connect(sbPaste, &QToolButton::clicked, m_tools, &RichTools::pasteAndSelect);
-    connect(sbSelAll, &QToolButton::clicked, this, [this] {
-        RxRich->selectAll();
-        RxRich->setFocus();
-    });
-    connect(sbUndo, &QToolButton::clicked, RxRich, &QTextEdit::undo);
-    connect(sbRedo, &QToolButton::clicked, RxRich, &QTextEdit::redo);
-    connect(RxRich, &QTextEdit::undoAvailable, sbUndo, &QWidget::setEnabled);
-    connect(RxRich, &QTextEdit::redoAvailable, sbRedo, &QWidget::setEnabled);
-    connect(sbBold, &QToolButton::clicked, m_tools, &RichTools::toggleBold);
-    connect(sbItalic, &QToolButton::clicked, m_tools, &RichTools::toggleItalic);
-    connect(sbUnderline, &QToolButton::clicked, m_tools, &RichTools::toggleUnderline);
-    connect(sbCol, &QToolButton::clicked, m_tools, &RichTools::chooseColor);
-    connect(sbFont, &QToolButton::clicked, m_tools, &RichTools::chooseFont);
     connect(sbStandHei, &QToolButton::clicked, this, &MultiForm::standardHeight);
     connect(sbIzbHei, &QToolButton::clicked, this,
             [this] { favouriteHeight(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); });
@@ -248,7 +234,7 @@ void MultiForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     WindowPlace::centre(this);
-    m_tools->restMark();
+    m_panel->restMark();
     RxRich->moveCursor(QTextCursor::Start);
     panTop->setFocus();
 }
@@ -327,18 +313,9 @@ void MultiForm::refreshFavouriteHint()
     sbIzbHei->setToolTip(Dialogs::screenText(RichEditRules::favouriteHint(m_ctx.favouriteHeight, true)));
 }
 
-void MultiForm::labelClicked() { m_tools->fontStore(labFont, u"Шрифт"_qs); }
+void MultiForm::labelClicked() { RichTools::fontStore(RxRich, m_ctx.dialogs(), m_ctx.fontStore, labFont, u"Шрифт"_qs); }
 
-QMenu *MultiForm::contextMenu()
-{
-    const bool selected = RxRich->textCursor().hasSelection();
-    miUndo->setEnabled(RxRich->isUndoAvailable());
-    miPaste->setEnabled(RxRich->canPaste());
-    miCopy->setEnabled(selected);
-    miCut->setEnabled(selected);
-    miDelete->setEnabled(selected);
-    return pmRx;
-}
+void MultiForm::insertPicture() { RichTools::insertPicture(RxRich, m_ctx.dialogs(), m_pictureFolder); }
 
 bool MultiForm::eventFilter(QObject *watched, QEvent *event)
 {

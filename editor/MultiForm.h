@@ -15,8 +15,8 @@ class QLabel;
 class QMenu;
 class QSpinBox;
 class QToolButton;
+class RichTextActions;
 class RichTextBox;
-class RichTools;
 
 // Made once with the main window and shown modally by its "Быстрый ввод". The teacher types or
 // pastes one line per answer into RxRich, ticks the answers the lines are for and what changes
@@ -43,9 +43,12 @@ public:
     void favouriteHeight(bool shift); // sbIzbHei; Shift asks for a new favourite height
     void refreshFavouriteHint();
     void labelClicked(); // "Шрифт": the font-attribute store
-    QMenu *contextMenu();
+    void insertPicture(); // "Выбрать и вставить рисунок "
+    // The text box's menu; its editing items are enabled as the text box allows.
+    QMenu *contextMenu() const { return pmRx; }
 
-    RichTools *tools() const { return m_tools; }
+    // The editing panel on the text box: the commands of the buttons, the menu and the keys.
+    RichTextActions *tools() const { return m_panel; }
 
     // --- Controls ---
     QFrame *panTop = nullptr;
@@ -78,6 +81,7 @@ private:
     void inform(const QString &text);
 
     EditorContext &m_ctx;
-    RichTools *m_tools = nullptr;
+    RichTextActions *m_panel = nullptr;
+    QString m_pictureFolder;
     int m_number = 0;
 };

@@ -4,6 +4,7 @@
 #include "editing/RichEditRules.h"
 #include "EditorContext.h"
 #include "PlainText.h"
+#include "RichTextActions.h"
 #include "RichTextBox.h"
 #include "RichTools.h"
 #include "RtfReader.h"
@@ -13,6 +14,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -31,6 +33,7 @@ RichForm::RichForm(EditorContext &ctx, MiniSave miniSave, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_ctx(ctx)
     , m_miniSave(std::move(miniSave))
+    , m_pictureFolder(QDir::homePath())
 {
     setObjectName(u"RichForm"_qs);
     setModal(true);
@@ -38,8 +41,8 @@ RichForm::RichForm(EditorContext &ctx, MiniSave miniSave, QWidget *parent)
     Rx->setObjectName(u"Rx"_qs);
     Rx->setMinimumHeight(1); // a part may ask for a box of 12 pixels
     Rx->setContextMenuPolicy(Qt::NoContextMenu);
+    m_panel = new RichTextActions(Rx, ctx.services, {}, this);
     buildTop();
-    m_tools = new RichTools(Rx, im, ctx.dialogs(), ctx.fontStore, this);
     buildBottom();
     buildMenu();
     connectControls();
@@ -52,9 +55,6 @@ RichForm::RichForm(EditorContext &ctx, MiniSave miniSave, QWidget *parent)
     column->addWidget(panBottom);
 
     m_overhead = panTop->height();
-    m_tools->setMarkRest(sbBold->sizeHint().height() / 2 - 5);
-    sbUndo->setEnabled(false);
-    sbRedo->setEnabled(false);
     setFixedWidth(kAnswerWidth);
     setMinimumHeight(m_overhead + kMinHeight);
     setMaximumHeight(m_overhead + kMaxHeight);
@@ -179,12 +179,11 @@ void RichForm::loadText()
         if (!m_loading)
             m_textChanged = true;
     });
-    // The box tells undoAvailable and redoAvailable only on a change, not when it is given a
-    // new document: the buttons take the new document's state here.
-    sbUndo->setEnabled(doc->isUndoAvailable());
-    sbRedo->setEnabled(doc->isRedoAvailable());
     Rx->setCurrentCharFormat(QTextCharFormat());
     Rx->moveCursor(QTextCursor::Start);
+    // The box tells undoAvailable and redoAvailable only on a change, not when it is given a
+    // new document: the panel takes the new document's state here.
+    m_panel->refresh();
 }
 
 // --- Height ---
@@ -350,7 +349,7 @@ void RichForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     m_closeConfirmed = false;
     WindowPlace::centre(this);
-    m_tools->restMark();
+    m_panel->restMark();
     if (matchingShown())
         cmbSootv->setCurrentIndex(matchingLine(m_ctx.rec.sootv, m_part));
     Rx->setFocus();
@@ -364,7 +363,7 @@ void RichForm::resizeEvent(QResizeEvent *event)
 
 void RichForm::keyPressEvent(QKeyEvent *event)
 {
-    if (handleKey(event, false))
+    if (handleKey(event))
         return;
     // Escape is the text box's, as every other key: it does not close the window.
     if (event->key() == Qt::Key_Escape)
@@ -372,23 +371,13 @@ void RichForm::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-// F6 and F9 anywhere in the window; the alignment keys and Ctrl+Y in the text box, whose own
-// keys they are in the rich-text control.
-bool RichForm::handleKey(QKeyEvent *event, bool textBox)
+// F6 and F9 anywhere in the window; the editing keys are the panel's, in the text box.
+bool RichForm::handleKey(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     switch (event->key()) {
-    case Qt::Key_F6: previewDescription(); return true;
+    case Qt::Key_F6: miPreview->trigger(); return true;
     case Qt::Key_F9: paste(mods & Qt::ShiftModifier); return true;
-    default: break;
-    }
-    if (!textBox || mods != Qt::ControlModifier)
-        return false;
-    switch (event->key()) {
-    case Qt::Key_L: Rx->setParagraphAlignment(Qt::AlignLeft); return true;
-    case Qt::Key_E: Rx->setParagraphAlignment(Qt::AlignHCenter); return true;
-    case Qt::Key_R: Rx->setParagraphAlignment(Qt::AlignRight); return true;
-    case Qt::Key_Y: Rx->redo(); return true;
     default: return false;
     }
 }
@@ -396,16 +385,13 @@ bool RichForm::handleKey(QKeyEvent *event, bool textBox)
 bool RichForm::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::KeyPress && (watched == Rx || watched == eDescr || watched == cmbSootv))
-        return handleKey(static_cast<QKeyEvent *>(event), watched == Rx);
-    if (type == QEvent::ShortcutOverride && (watched == Rx || watched == eDescr || watched == cmbSootv)) {
-        // The window's keys come before the text box's own bindings (Ctrl+E is not "end of line").
-        auto *key = static_cast<QKeyEvent *>(event);
-        const bool ours = key->key() == Qt::Key_F6 || key->key() == Qt::Key_F9
-                          || (watched == Rx && key->modifiers() == Qt::ControlModifier
-                              && (key->key() == Qt::Key_L || key->key() == Qt::Key_E || key->key() == Qt::Key_R
-                                  || key->key() == Qt::Key_Y));
-        if (ours)
+    const bool keys = watched == Rx || watched == eDescr || watched == cmbSootv;
+    if (type == QEvent::KeyPress && keys)
+        return handleKey(static_cast<QKeyEvent *>(event));
+    if (type == QEvent::ShortcutOverride && keys) {
+        // The window's keys come before the boxes' own bindings.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_F6 || key == Qt::Key_F9)
             event->accept();
         return false;
     }
@@ -436,25 +422,19 @@ bool RichForm::eventFilter(QObject *watched, QEvent *event)
 void RichForm::paste(bool shift)
 {
     if (!shift) {
-        m_tools->pasteAndSelect();
+        m_panel->pasteAndSelect->trigger();
         return;
     }
-    const QMimeData *data = QApplication::clipboard()->mimeData();
-    if (!data || !data->hasText()) {
+    const QMimeData *clip = QApplication::clipboard()->mimeData();
+    if (!clip || !clip->hasText()) {
         m_ctx.inform(u"Невозможно вставить текст в описание из буфера обмена, неверный формат."_qs);
         return;
     }
-    const QString text = clipboardDescription(data->text());
+    const QString text = clipboardDescription(clip->text());
     if (m_ctx.dialogs().question(u"Вставить в описание"_qs, clipboardQuestion(text)) != Answer::Yes)
         return;
     eDescr->setText(text);
     eDescr->setFocus();
-}
-
-void RichForm::selectAllText()
-{
-    Rx->selectAll();
-    Rx->setFocus();
 }
 
 void RichForm::addEmptyLine()
@@ -467,7 +447,7 @@ void RichForm::addEmptyLine()
     Rx->ensureCursorVisible();
 }
 
-void RichForm::deleteSelection() { Rx->textCursor().removeSelectedText(); }
+void RichForm::insertPicture() { RichTools::insertPicture(Rx, m_ctx.dialogs(), m_pictureFolder); }
 
 void RichForm::findFile()
 {
@@ -489,21 +469,10 @@ void RichForm::previewDescription()
     m_ctx.dialogs().messageWindow(u"Предпросмотр описания"_qs, previewText(eDescr->text()));
 }
 
-void RichForm::labelClicked() { m_tools->fontStore(labDescr, u"Шрифт "_qs); }
+void RichForm::labelClicked() { RichTools::fontStore(Rx, m_ctx.dialogs(), m_ctx.fontStore, labDescr, u"Шрифт "_qs); }
 
 void RichForm::statClicked()
 {
     if (onImport)
         onImport(u"Редактируется:  "_qs + stat->text());
-}
-
-QMenu *RichForm::contextMenu()
-{
-    const bool selected = Rx->textCursor().hasSelection();
-    miUndo->setEnabled(Rx->isUndoAvailable());
-    miPaste->setEnabled(Rx->canPaste());
-    miCopy->setEnabled(selected);
-    miCut->setEnabled(selected);
-    miDelete->setEnabled(selected);
-    return pmRx;
 }

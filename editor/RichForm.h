@@ -15,8 +15,8 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolButton;
+class RichTextActions;
 class RichTextBox;
-class RichTools;
 
 // Made once with the main window and shown modally by the editor panel's ">>" buttons for the
 // question (part 0) or answer k (parts 1..8) of the current record. The text box is as wide as
@@ -80,18 +80,18 @@ public:
     // --- Other commands ---
     // sbPaste, F9: paste and select; with Shift the clipboard's text into the description.
     void paste(bool shift);
-    void selectAllText(); // sbSelAll
     void addEmptyLine(); // "Добавить пустую строчку в начало"
-    void deleteSelection(); // "Удалить"
+    void insertPicture(); // "Выбрать и вставить рисунок "
     void findFile(); // "Найти файл в проводнике"
     void copyLineMark(); // "Копировать символ разделения для описания"
     void previewDescription(); // F6
     void labelClicked(); // the font-attribute store
     void statClicked(); // the import window
-    // Enables the context menu's items as the text box allows and returns the menu.
-    QMenu *contextMenu();
+    // The text box's menu; its editing items are enabled as the text box allows.
+    QMenu *contextMenu() const { return pmRx; }
 
-    RichTools *tools() const { return m_tools; }
+    // The editing panel on the text box: the commands of the buttons, the menu and the keys.
+    RichTextActions *tools() const { return m_panel; }
 
     // The import window (opened from `stat`), given "Редактируется:  " + the stat text.
     std::function<void(const QString &status)> onImport;
@@ -132,14 +132,15 @@ private:
     void connectControls();
     // RichForm.cpp
     bool matchingCheck();
-    bool handleKey(QKeyEvent *event, bool textBox);
+    bool handleKey(QKeyEvent *event);
     void loadText();
     void setHint(QWidget *w, const QString &hint);
     void applyHints();
 
     EditorContext &m_ctx;
     MiniSave m_miniSave;
-    RichTools *m_tools = nullptr;
+    RichTextActions *m_panel = nullptr;
+    QString m_pictureFolder;
     int m_part = 0;
     AnswerKind m_kind = AnswerKind::None;
     QString m_path;

@@ -5,9 +5,8 @@
 #include "Dialogs.h"
 #include "DragMove.h"
 #include "EditorContext.h"
+#include "RichTextActions.h"
 #include "RichTextBox.h"
-#include "RichToolbar.h"
-#include "RichTools.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -17,16 +16,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace RichToolbar;
-
 void RichForm::buildTop()
 {
     QStyle *st = style();
+    RichTextActions &p = *m_panel;
+    const auto tool = [&p](QWidget *parent, const char *name, const QString &hint, const QString &text = {}) {
+        return p.toolButton(parent, name, hint, text);
+    };
     panTop = new QFrame(this);
     panTop->setObjectName(u"panTop"_qs);
     panTop->setFrameShape(QFrame::StyledPanel);
@@ -59,25 +59,21 @@ void RichForm::buildTop()
                    u"Вставить текст из буфера обмена в редактор и выделить его: F9\r\nShift + клик, Shift + F9: "
                    "Вставить текст \"одной строкой\" из буфера обмена в описание (не более 255 симв.)"_qs);
     sbPaste->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
-    sbSelAll = tool(panTop, "sbSelAll", u"Выделить весь текст в редакторе,\r\nустановить фокус."_qs, u"Все"_qs);
-    sbUndo = tool(panTop, "sbUndo", u"Отменить (Ctrl + Z)"_qs);
+    sbSelAll = p.button(p.selectAll, panTop, "sbSelAll", u"Выделить весь текст в редакторе,\r\nустановить фокус."_qs,
+                        u"Все"_qs);
+    sbUndo = p.button(p.undo, panTop, "sbUndo", u"Отменить (Ctrl + Z)"_qs);
     sbUndo->setIcon(st->standardIcon(QStyle::SP_ArrowBack));
-    sbRedo = tool(panTop, "sbRedo", u"Восстановить (Ctrl + Y)"_qs);
+    sbRedo = p.button(p.redo, panTop, "sbRedo", u"Восстановить (Ctrl + Y)"_qs);
     sbRedo->setIcon(st->standardIcon(QStyle::SP_ArrowForward));
-    sbBold = letter(panTop, "sbBold", u"Ж"_qs, u"Полужирный"_qs, &QFont::setBold);
-    sbItalic = letter(panTop, "sbItalic", u"К"_qs, u"Курсив"_qs, &QFont::setItalic);
-    sbUnderline = letter(panTop, "sbUnderline", u"Ч"_qs, u"Подчеркнутый"_qs, &QFont::setUnderline);
+    sbBold = p.letter(p.bold, panTop, "sbBold", u"Полужирный"_qs);
+    sbItalic = p.letter(p.italic, panTop, "sbItalic", u"Курсив"_qs);
+    sbUnderline = p.letter(p.underline, panTop, "sbUnderline", u"Подчеркнутый"_qs);
     // The style mark sits in a slot as high as the style buttons and moves within it.
-    auto *markSlot = new QWidget(panTop);
-    markSlot->setFixedSize(12, sbBold->sizeHint().height());
-    im = new QLabel(markSlot);
-    im->setObjectName(u"im"_qs);
-    im->setPixmap(markPicture());
-    im->setFixedSize(10, 10);
-    im->move(1, 0);
-    sbCol = tool(panTop, "sbCol", u"Цвет выделенного текста"_qs);
-    sbCol->setIcon(colourIcon());
-    sbFont = tool(panTop, "sbFont", u"Выбрать шрифт выделенного фрагмента"_qs, u"Шрифт"_qs);
+    QWidget *markSlot = p.makeMark(panTop, QColor(40, 90, 200), sbBold->sizeHint().height());
+    im = p.mark();
+    sbCol = p.button(p.colour, panTop, "sbCol", u"Цвет выделенного текста"_qs);
+    sbCol->setIcon(p.colourIcon());
+    sbFont = p.button(p.font, panTop, "sbFont", u"Выбрать шрифт выделенного фрагмента"_qs, u"Шрифт"_qs);
 
     auto *labHei = new QLabel(u"Высота:"_qs, panTop);
     sbStandHei =
@@ -111,17 +107,17 @@ void RichForm::buildTop()
     row2->setSpacing(1);
     row2->addWidget(sbSave);
     row2->addWidget(sbCancel);
-    row2->addWidget(separator(panTop));
+    row2->addWidget(RichTextActions::separator(panTop));
     for (QToolButton *b : {sbPaste, sbSelAll, sbUndo, sbRedo})
         row2->addWidget(b);
-    row2->addWidget(separator(panTop));
+    row2->addWidget(RichTextActions::separator(panTop));
     for (QToolButton *b : {sbBold, sbItalic, sbUnderline})
         row2->addWidget(b);
     row2->addWidget(markSlot);
     row2->addWidget(sbCol);
     row2->addWidget(sbFont);
     row2->addStretch();
-    row2->addWidget(separator(panTop));
+    row2->addWidget(RichTextActions::separator(panTop));
     for (QToolButton *b : {sbStandHei, sbRestoreHei, sbHeiFirst, sbIzbHei})
         row2->addWidget(b);
     auto *column = new QVBoxLayout(panTop);
@@ -155,20 +151,24 @@ void RichForm::buildMenu()
     pmRx->setObjectName(u"pmRx"_qs);
     miAddLine = pmRx->addAction(u"Добавить пустую строчку в начало"_qs, this, &RichForm::addEmptyLine);
     pmRx->addSeparator();
-    miCopy = pmRx->addAction(u"Копировать (Ctrl + C)"_qs, Rx, &QTextEdit::copy);
-    miCut = pmRx->addAction(u"Вырезать (Ctrl + X)"_qs, Rx, &QTextEdit::cut);
-    miDelete = pmRx->addAction(u"Удалить"_qs, this, &RichForm::deleteSelection);
+    // The editing items are the panel's actions, which the buttons and keys share.
+    const RichTextActions &p = *m_panel;
+    miCopy = p.copy;
+    miCut = p.cut;
+    miDelete = p.deleteSelection;
+    miPaste = p.paste;
+    miSelAll = p.selectAll;
+    miUndo = p.undo;
+    pmRx->addActions({miCopy, miCut, miDelete});
     pmRx->addSeparator();
     miAlign = pmRx->addMenu(u"Выравнивание "_qs);
-    miAlign->addAction(u"По левому краю (Ctrl + L)"_qs, this, [this] { Rx->setParagraphAlignment(Qt::AlignLeft); });
-    miAlign->addAction(u"По центру (Ctrl + E)"_qs, this, [this] { Rx->setParagraphAlignment(Qt::AlignHCenter); });
-    miAlign->addAction(u"По правому краю (Ctrl + R)"_qs, this, [this] { Rx->setParagraphAlignment(Qt::AlignRight); });
-    miPicture = pmRx->addAction(u"Выбрать и вставить рисунок "_qs, m_tools, &RichTools::insertPicture);
-    miPaste = pmRx->addAction(u"Вставить из буфера (Ctrl + V)"_qs, Rx, &QTextEdit::paste);
+    miAlign->addActions({p.alignLeft, p.alignCentre, p.alignRight});
+    miPicture = pmRx->addAction(u"Выбрать и вставить рисунок "_qs, this, &RichForm::insertPicture);
+    pmRx->addAction(miPaste);
     pmRx->addSeparator();
-    miSelAll = pmRx->addAction(u"Выделить все (Ctrl + A)"_qs, Rx, &QTextEdit::selectAll);
+    pmRx->addAction(miSelAll);
     pmRx->addSeparator();
-    miUndo = pmRx->addAction(u"Отменить (Ctrl + Z)"_qs, Rx, &QTextEdit::undo);
+    pmRx->addAction(miUndo);
     QMenu *more = pmRx->addMenu(u"Дополнительно"_qs);
     miFindFile = more->addAction(u"Найти файл в проводнике"_qs, this, &RichForm::findFile);
     more->addSeparator();
@@ -182,16 +182,6 @@ void RichForm::connectControls()
     connect(sbCancel, &QToolButton::clicked, this, &RichForm::closeChecked);
     connect(sbPaste, &QToolButton::clicked, this,
             [this] { paste(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); });
-    connect(sbSelAll, &QToolButton::clicked, this, &RichForm::selectAllText);
-    connect(sbUndo, &QToolButton::clicked, Rx, &QTextEdit::undo);
-    connect(sbRedo, &QToolButton::clicked, Rx, &QTextEdit::redo);
-    connect(Rx, &QTextEdit::undoAvailable, sbUndo, &QWidget::setEnabled);
-    connect(Rx, &QTextEdit::redoAvailable, sbRedo, &QWidget::setEnabled);
-    connect(sbBold, &QToolButton::clicked, m_tools, &RichTools::toggleBold);
-    connect(sbItalic, &QToolButton::clicked, m_tools, &RichTools::toggleItalic);
-    connect(sbUnderline, &QToolButton::clicked, m_tools, &RichTools::toggleUnderline);
-    connect(sbCol, &QToolButton::clicked, m_tools, &RichTools::chooseColor);
-    connect(sbFont, &QToolButton::clicked, m_tools, &RichTools::chooseFont);
     connect(sbStandHei, &QToolButton::clicked, this, &RichForm::standardHeight);
     connect(sbRestoreHei, &QToolButton::clicked, this, &RichForm::restoreHeight);
     connect(sbHeiFirst, &QToolButton::clicked, this, &RichForm::firstAnswerHeight);

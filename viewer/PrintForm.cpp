@@ -3,6 +3,7 @@
 #include "DragMove.h"
 #include "FindDialog.h"
 #include "InfRxForm.h"
+#include "RichTextActions.h"
 #include "RichTextBox.h"
 #include "Services.h"
 #include "viewer/ExtractSave.h"
@@ -17,53 +18,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QScreen>
 #include <QStyle>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QToolButton *tool(QWidget *parent, const char *name, const QString &hint)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(Dialogs::screenText(hint));
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoRaise(true);
-    b->setIconSize(QSize(20, 20));
-    b->setMinimumSize(28, 28);
-    return b;
-}
-
-QToolButton *letter(QWidget *parent, const char *name, const QString &text, const QString &hint,
-                    void (QFont::*style)(bool))
-{
-    QToolButton *b = tool(parent, name, hint);
-    b->setText(text);
-    QFont f = b->font();
-    f.setPointSize(f.pointSize() + 2);
-    (f.*style)(true);
-    b->setFont(f);
-    return b;
-}
-
-QPixmap markPicture()
-{
-    QPixmap pm(10, 10);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(200, 40, 40));
-    const QPointF tri[] = {{1, 1}, {9, 5}, {1, 9}};
-    p.drawPolygon(tri, 3);
-    return pm;
-}
-
-} // namespace
 
 PrintForm::PrintForm(ViewForm *main)
     : QDialog(main, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint)
@@ -80,6 +38,11 @@ PrintForm::PrintForm(ViewForm *main)
     pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
     RxPrint->setPalette(pal);
+    RichTextActions::Options options;
+    options.font = RichTextActions::FontCommand::ThenColour;
+    options.beepWithoutSelection = true;
+    options.iconExtent = 20;
+    m_panel = new RichTextActions(RxPrint, main->services(), options, this);
 
     buildButtons();
     buildMenu();
@@ -89,17 +52,6 @@ PrintForm::PrintForm(ViewForm *main)
     column->addWidget(panTop);
     column->addWidget(RxPrint, 1);
     column->addWidget(panBottom);
-
-    timStyle = new QTimer(this);
-    timStyle->setObjectName(QStringLiteral("timStyle"));
-    timStyle->setInterval(1000);
-    timStyle->setSingleShot(true);
-    connect(timStyle, &QTimer::timeout, this, [this] { im->move(im->x(), m_markRest); });
-
-    connect(RxPrint, &QTextEdit::undoAvailable, sbUndo, &QWidget::setEnabled);
-    connect(RxPrint, &QTextEdit::redoAvailable, sbRedo, &QWidget::setEnabled);
-    sbUndo->setEnabled(false);
-    sbRedo->setEnabled(false);
 
     setMinimumSize(kDesignWidth, 100);
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -118,46 +70,28 @@ PrintForm::PrintForm(ViewForm *main)
 void PrintForm::buildButtons()
 {
     QStyle *st = style();
+    RichTextActions &p = *m_panel;
     panTop = new QFrame(this);
     panTop->setObjectName(QStringLiteral("panTop"));
     panTop->setFrameShape(QFrame::StyledPanel);
-    sbFont = tool(panTop, "sbFont", u"Выбрать шрифт выделенного фрагмента"_qs);
-    sbFont->setText(QStringLiteral("Шрифт"));
-    sbFont->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    sbCol = tool(panTop, "sbCol", u"Цвет выделенного текста"_qs);
-    {
-        QPixmap pm(20, 20);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        const QColor colours[] = {QColor(220, 0, 0), QColor(0, 150, 0), QColor(0, 0, 220)};
-        for (int i = 0; i < 3; ++i)
-            p.fillRect(2 + i * 6, 4, 5, 12, colours[i]);
-        p.end();
-        sbCol->setIcon(QIcon(pm));
-    }
-    sbBold = letter(panTop, "sbBold", QStringLiteral("Ж"), u"Полужирный"_qs, &QFont::setBold);
-    sbItalic = letter(panTop, "sbItalic", QStringLiteral("К"), u"Курсив"_qs, &QFont::setItalic);
-    sbUnderline = letter(panTop, "sbUnderline", QStringLiteral("Ч"), u"Подчеркнутый"_qs, &QFont::setUnderline);
+    sbFont = p.button(p.font, panTop, "sbFont", u"Выбрать шрифт выделенного фрагмента"_qs, u"Шрифт"_qs);
+    sbCol = p.button(p.colour, panTop, "sbCol", u"Цвет выделенного текста"_qs);
+    sbCol->setIcon(p.colourIcon());
+    sbBold = p.letter(p.bold, panTop, "sbBold", u"Полужирный"_qs);
+    sbItalic = p.letter(p.italic, panTop, "sbItalic", u"Курсив"_qs);
+    sbUnderline = p.letter(p.underline, panTop, "sbUnderline", u"Подчеркнутый"_qs);
     // The style mark sits in a slot of its own beside the style buttons and moves within it.
-    auto *markSlot = new QWidget(panTop);
-    markSlot->setFixedSize(12, 30);
-    im = new QLabel(markSlot);
-    im->setObjectName(QStringLiteral("im"));
-    im->setPixmap(markPicture());
-    im->setFixedSize(10, 10);
-    m_markRest = 30 / 2 - 5;
-    im->move(1, m_markRest);
+    QWidget *markSlot = p.makeMark(panTop, QColor(200, 40, 40), 30);
+    im = p.mark();
 
-    sbPaste = tool(panTop, "sbPaste", u"Вставить текст из буфера обмена в редактор и выделить его"_qs);
+    sbPaste = p.button(p.pasteAndSelect, panTop, "sbPaste",
+                       u"Вставить текст из буфера обмена в редактор и выделить его"_qs, u"Вставить"_qs);
     sbPaste->setIcon(st->standardIcon(QStyle::SP_FileDialogNewFolder));
-    sbPaste->setText(QStringLiteral("Вставить"));
-    sbPaste->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    sbSelAll = tool(panTop, "sbSelAll", u"Выделить весь текст в редакторе,\r\nустановить фокус."_qs);
-    sbSelAll->setText(QStringLiteral("Выделить все"));
-    sbSelAll->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    sbUndo = tool(panTop, "sbUndo", u"Отменить (Ctrl + Z)"_qs);
+    sbSelAll = p.button(p.selectAll, panTop, "sbSelAll", u"Выделить весь текст в редакторе,\r\nустановить фокус."_qs,
+                        u"Выделить все"_qs);
+    sbUndo = p.button(p.undo, panTop, "sbUndo", u"Отменить (Ctrl + Z)"_qs);
     sbUndo->setIcon(st->standardIcon(QStyle::SP_ArrowBack));
-    sbRedo = tool(panTop, "sbRedo", u"Восстановить (Ctrl + Y)"_qs);
+    sbRedo = p.button(p.redo, panTop, "sbRedo", u"Восстановить (Ctrl + Y)"_qs);
     sbRedo->setIcon(st->standardIcon(QStyle::SP_ArrowForward));
 
     auto *top = new QHBoxLayout(panTop);
@@ -174,16 +108,13 @@ void PrintForm::buildButtons()
     panBottom = new QFrame(this);
     panBottom->setObjectName(QStringLiteral("panBottom"));
     panBottom->setFrameShape(QFrame::StyledPanel);
-    sbSave = tool(panBottom, "sbSave", u"Сохранить (Ctrl + S)"_qs);
+    sbSave = p.toolButton(panBottom, "sbSave", u"Сохранить (Ctrl + S)"_qs, u"Сохранить"_qs);
     sbSave->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
-    sbSave->setText(QStringLiteral("Сохранить"));
-    sbPrint = tool(panBottom, "sbPrint", u"Печать (Ctrl + P)"_qs);
+    sbPrint = p.toolButton(panBottom, "sbPrint", u"Печать (Ctrl + P)"_qs, u"Печать"_qs);
     sbPrint->setIcon(st->standardIcon(QStyle::SP_FileIcon));
-    sbPrint->setText(QStringLiteral("Печать"));
-    sbExpl = tool(panBottom, "sbExpl", u"Открыть папку  Save в проводнике"_qs);
+    sbExpl = p.toolButton(panBottom, "sbExpl", u"Открыть папку  Save в проводнике"_qs, u"Папка Save"_qs);
     sbExpl->setIcon(st->standardIcon(QStyle::SP_DirOpenIcon));
-    sbExpl->setText(QStringLiteral("Папка Save"));
-    sbMaxx = tool(panBottom, "sbMaxx", u"Размер окна (F11)"_qs);
+    sbMaxx = p.toolButton(panBottom, "sbMaxx", u"Размер окна (F11)"_qs);
     sbMaxx->setIcon(st->standardIcon(QStyle::SP_TitleBarMaxButton));
     for (QToolButton *b : {sbSave, sbPrint, sbExpl})
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -199,19 +130,11 @@ void PrintForm::buildButtons()
     connect(sbPrint, &QToolButton::clicked, this, &PrintForm::print);
     connect(sbExpl, &QToolButton::clicked, this, &PrintForm::openFolder);
     connect(sbMaxx, &QToolButton::clicked, this, &PrintForm::toggleSize);
-    connect(sbFont, &QToolButton::clicked, this, &PrintForm::chooseFont);
-    connect(sbCol, &QToolButton::clicked, this, &PrintForm::chooseColor);
-    connect(sbBold, &QToolButton::clicked, this, &PrintForm::toggleBold);
-    connect(sbItalic, &QToolButton::clicked, this, &PrintForm::toggleItalic);
-    connect(sbUnderline, &QToolButton::clicked, this, &PrintForm::toggleUnderline);
-    connect(sbPaste, &QToolButton::clicked, this, &PrintForm::pasteSelected);
-    connect(sbSelAll, &QToolButton::clicked, this, &PrintForm::selectAllText);
-    connect(sbUndo, &QToolButton::clicked, RxPrint, &QTextEdit::undo);
-    connect(sbRedo, &QToolButton::clicked, RxPrint, &QTextEdit::redo);
 }
 
 void PrintForm::buildMenu()
 {
+    const RichTextActions &p = *m_panel;
     menuText = new QMenu(this);
     menuText->setObjectName(QStringLiteral("menuText"));
     menuText->addAction(QStringLiteral("Cменить формат TXT <-> RTF"), this, &PrintForm::switchFormat);
@@ -226,19 +149,20 @@ void PrintForm::buildMenu()
     find->addAction(QStringLiteral("Замена (F7)"), this, &PrintForm::startReplace);
     find->addAction(QStringLiteral("Информация (F9)"), this, &PrintForm::showInfo);
     menuAlign = menuText->addMenu(QStringLiteral("Выравнивание  (для RTF)"));
-    menuAlign->addAction(QStringLiteral("По левому краю (Ctrl + L)"), this, [this] { setAlignment(Qt::AlignLeft); });
-    menuAlign->addAction(QStringLiteral("По центру (Ctrl + E)"), this, [this] { setAlignment(Qt::AlignHCenter); });
-    menuAlign->addAction(QStringLiteral("По правому краю (Ctrl + R)"), this, [this] { setAlignment(Qt::AlignRight); });
+    menuAlign->addActions({p.alignLeft, p.alignCentre, p.alignRight});
+    // The editing items are the panel's actions, which the buttons and keys share.
+    miUndo = p.undo;
+    miCopy = p.copy;
+    miCut = p.cut;
+    miDelete = p.deleteSelection;
+    miPaste = p.paste;
+    miPaste->setText(QStringLiteral("Вставить (Ctrl + V)"));
     menuText->addSeparator();
-    miUndo = menuText->addAction(QStringLiteral("Отменить (Ctrl + Z)"), RxPrint, &QTextEdit::undo);
+    menuText->addAction(miUndo);
     menuText->addSeparator();
-    miCopy = menuText->addAction(QStringLiteral("Копировать (Ctrl + C)"), RxPrint, &QTextEdit::copy);
-    miCut = menuText->addAction(QStringLiteral("Вырезать (Ctrl + X)"), RxPrint, &QTextEdit::cut);
-    miDelete =
-        menuText->addAction(QStringLiteral("Удалить"), this, [this] { RxPrint->textCursor().removeSelectedText(); });
+    menuText->addActions({miCopy, miCut, miDelete});
     menuText->addSeparator();
-    miPaste = menuText->addAction(QStringLiteral("Вставить (Ctrl + V)"), RxPrint, &QTextEdit::paste);
-    menuText->addAction(QStringLiteral("Выделить все (Ctrl + A)"), RxPrint, &QTextEdit::selectAll);
+    menuText->addActions({miPaste, p.selectAll});
     menuText->addSeparator();
     menuText->addAction(QStringLiteral("Курсор на начало (Ctrl + F1)"), this, [this] { caretTo(false); });
     menuText->addAction(QStringLiteral("Курсор на конец текста (Ctrl + F2)"), this, [this] { caretTo(true); });
@@ -246,16 +170,7 @@ void PrintForm::buildMenu()
     menuText->addAction(QStringLiteral("Отмена (закрыть меню)"));
 }
 
-void PrintForm::textMenu(const QPoint &globalPos)
-{
-    const bool selected = RxPrint->textCursor().hasSelection();
-    miUndo->setEnabled(RxPrint->document()->isUndoAvailable());
-    miPaste->setEnabled(RxPrint->canPaste());
-    miCopy->setEnabled(selected);
-    miCut->setEnabled(selected);
-    miDelete->setEnabled(selected);
-    menuText->popup(globalPos);
-}
+void PrintForm::textMenu(const QPoint &globalPos) { menuText->popup(globalPos); }
 
 bool PrintForm::plainMode() const { return RxPrint->isPlainMode(); }
 
@@ -266,8 +181,7 @@ void PrintForm::updateCaption()
     const bool plain = plainMode();
     setWindowTitle(plain ? QStringLiteral("Редактор, печать [формат: TXT]")
                          : QStringLiteral("Редактор, печать [формат: RTF]"));
-    for (QWidget *w : std::initializer_list<QWidget *>{sbFont, sbCol, sbBold, sbItalic, sbUnderline})
-        w->setEnabled(!plain);
+    m_panel->setFormattingEnabled(!plain);
     menuAlign->setEnabled(!plain);
 }
 
@@ -332,100 +246,6 @@ void PrintForm::toggleWrap()
     m_main->playSound(ViewSounds::Next);
 }
 
-bool PrintForm::needSelection()
-{
-    if (RxPrint->textCursor().hasSelection())
-        return true;
-    m_main->beep();
-    return false;
-}
-
-void PrintForm::markStyle(bool on)
-{
-    im->move(im->x(), m_markRest + (on ? -4 : 4));
-    timStyle->start();
-}
-
-void PrintForm::chooseFont()
-{
-    if (!needSelection())
-        return;
-    const QTextCharFormat now = RxPrint->selectionFormat();
-    const auto font = m_main->services().dialogs.chooseFont(QStringLiteral("Шрифт"), now.font());
-    if (!font)
-        return;
-    RxPrint->setSelectionFont(*font);
-    // Qt's font dialog has no colour of its own: the colour is asked right after it.
-    if (const auto color =
-            m_main->services().dialogs.chooseColor(QStringLiteral("Цвет шрифта"), now.foreground().color()))
-        RxPrint->setSelectionColor(*color);
-}
-
-void PrintForm::chooseColor()
-{
-    if (!needSelection())
-        return;
-    const QColor now = RxPrint->selectionFormat().foreground().color();
-    const auto color = m_main->services().dialogs.chooseColor(QStringLiteral("Цвет"), now);
-    if (!color)
-        return;
-    RxPrint->setSelectionColor(*color);
-    markStyle(true);
-}
-
-void PrintForm::toggleBold()
-{
-    if (!needSelection())
-        return;
-    const bool on = RxPrint->selectionFormat().fontWeight() <= QFont::Normal;
-    RxPrint->setSelectionBold(on);
-    markStyle(on);
-}
-
-void PrintForm::toggleItalic()
-{
-    if (!needSelection())
-        return;
-    const bool on = !RxPrint->selectionFormat().fontItalic();
-    RxPrint->setSelectionItalic(on);
-    markStyle(on);
-}
-
-void PrintForm::toggleUnderline()
-{
-    if (!needSelection())
-        return;
-    const bool on = !RxPrint->selectionFormat().fontUnderline();
-    RxPrint->setSelectionUnderline(on);
-    markStyle(on);
-}
-
-void PrintForm::setAlignment(Qt::Alignment a)
-{
-    if (!plainMode())
-        RxPrint->setParagraphAlignment(a);
-}
-
-void PrintForm::pasteSelected()
-{
-    if (!RxPrint->canPaste())
-        return;
-    const int start = RxPrint->textCursor().selectionStart();
-    RxPrint->paste();
-    QTextCursor c = RxPrint->textCursor();
-    const int end = c.position();
-    c.setPosition(start);
-    c.setPosition(end, QTextCursor::KeepAnchor);
-    RxPrint->setTextCursor(c);
-    RxPrint->setFocus();
-}
-
-void PrintForm::selectAllText()
-{
-    RxPrint->selectAll();
-    RxPrint->setFocus();
-}
-
 void PrintForm::caretTo(bool end)
 {
     if (isEmpty())
@@ -482,10 +302,8 @@ void PrintForm::showEvent(QShowEvent *event)
 
 void PrintForm::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        timStyle->stop();
-        im->move(im->x(), m_markRest);
-    }
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_panel->restMark();
     QDialog::changeEvent(event);
 }
 
@@ -512,10 +330,6 @@ bool PrintForm::handleKey(QKeyEvent *e)
         showInfo();
     else if (m == Qt::NoModifier && k == Qt::Key_F11)
         toggleSize();
-    else if (ctrl && (k == Qt::Key_Y || k == 0x041D)) // redo, as on Windows (Qt's own is Ctrl+Shift+Z)
-        RxPrint->redo();
-    else if (ctrl && (k == Qt::Key_L || k == Qt::Key_E || k == Qt::Key_R))
-        setAlignment(k == Qt::Key_L ? Qt::AlignLeft : k == Qt::Key_E ? Qt::AlignHCenter : Qt::AlignRight);
     else
         return false;
     return true;
@@ -533,9 +347,10 @@ bool PrintForm::eventFilter(QObject *watched, QEvent *event)
         if (handleKey(static_cast<QKeyEvent *>(event)))
             return true;
     } else if (watched == RxPrint && event->type() == QEvent::ShortcutOverride) {
-        // Ctrl+F, Ctrl+P and the like are the window's, not the text box's.
+        // Ctrl+F, Ctrl+P and the like are the window's, not the text box's; the editing keys
+        // (Ctrl+Z, Ctrl+Y, alignment...) are the panel's.
         auto *e = static_cast<QKeyEvent *>(event);
-        if (e->modifiers() & Qt::ControlModifier)
+        if ((e->modifiers() & Qt::ControlModifier) && !m_panel->isPanelKey(e))
             e->accept();
     } else if (watched == RxPrint->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto *me = static_cast<QMouseEvent *>(event);

@@ -8,8 +8,8 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
+class RichTextActions;
 class RichTextBox;
-class QTimer;
 class QToolButton;
 class ViewForm;
 
@@ -34,13 +34,6 @@ public:
     void openFolder();
     void switchFormat(); // asks first
     void toggleWrap();
-    void chooseFont();
-    void chooseColor();
-    void toggleBold();
-    void toggleItalic();
-    void toggleUnderline();
-    void pasteSelected();
-    void selectAllText();
     void caretTo(bool end);
     void startFind();
     void findNext();
@@ -48,10 +41,10 @@ public:
     void showInfo();
     void toggleSize();
     bool isLarge() const { return m_large; }
-    void setAlignment(Qt::Alignment a);
 
-    // The rest position of the style mark and where it is now.
-    int markRest() const { return m_markRest; }
+    // The editing panel on the text box: formatting, editing and alignment, for the buttons, the
+    // menu and the keys; without a selection its formatting commands beep.
+    RichTextActions *panel() const { return m_panel; }
 
     RichTextBox *RxPrint = nullptr;
     QFrame *panTop = nullptr;
@@ -60,7 +53,6 @@ public:
     QToolButton *sbFont = nullptr, *sbCol = nullptr, *sbBold = nullptr, *sbItalic = nullptr, *sbUnderline = nullptr;
     QToolButton *sbPaste = nullptr, *sbSelAll = nullptr, *sbUndo = nullptr, *sbRedo = nullptr, *sbMaxx = nullptr;
     QLabel *im = nullptr;
-    QTimer *timStyle = nullptr;
     QMenu *menuText = nullptr;
     QMenu *menuAlign = nullptr;
     QAction *miWrap = nullptr, *miUndo = nullptr, *miCopy = nullptr, *miCut = nullptr, *miDelete = nullptr,
@@ -78,13 +70,11 @@ private:
     bool handleKey(QKeyEvent *event);
     void textMenu(const QPoint &globalPos);
     void updateCaption();
-    bool needSelection();
-    void markStyle(bool on);
     FindDialog *findDialog();
 
     ViewForm *m_main;
+    RichTextActions *m_panel = nullptr;
     FindDialog *m_find = nullptr;
     bool m_large = false;
     QRect m_normal;
-    int m_markRest = 0;
 };

@@ -1,7 +1,8 @@
 // Covers quick input through the main window and its own window: when "Быстрый ввод" refuses,
 // the checks and the question of "Сохранить", the writes of the ticked answers into their files,
 // test.ini, the question table, the editor panel and the working state, the favourite height,
-// the line counter, and the export of the preview's answers into the editor.
+// the line counter, the export of the preview's answers into the editor, and the editing panel's
+// buttons and keys on its text.
 #include "ToolsHarness.h"
 
 #include "editing/RecordRows.h"
@@ -51,6 +52,7 @@ private slots:
     void applyWritesTheTickedAnswers();
     void heightsAndCounter();
     void exportFromPreview();
+    void editingPanel();
     void screenshot();
 };
 
@@ -235,6 +237,32 @@ void TestMultiForm::exportFromPreview()
     m->RxRich->setPlainText(u"старый текст"_qs);
     QTest::mouseClick(h.form->sbPrev, Qt::LeftButton);
     QCOMPARE(m->RxRich->toPlainText(), u"старый текст"_qs);
+    QVERIFY(h.clean());
+}
+
+// The buttons and keys are the panel's: undo follows the text, a style button is checked on a
+// selection that has the style, and the alignment keys of the menu's texts work.
+void TestMultiForm::editingPanel()
+{
+    Harness h(kRecords);
+    MultiForm m(h.ctx, h.form.get());
+    m.setAnswers({tools::rtf(u"Казань"_qs), tools::rtf(u"Самара"_qs)});
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    QVERIFY(!m.sbUndo->isEnabled()); // the answers put in are no step to undo
+    QTest::keyClicks(m.RxRich, "X");
+    QVERIFY(m.sbUndo->isEnabled());
+    QTest::mouseClick(m.sbUndo, Qt::LeftButton);
+    QVERIFY(m.sbRedo->isEnabled());
+    QVERIFY(!m.sbBold->isChecked());
+    QTest::mouseClick(m.sbSelAll, Qt::LeftButton);
+    QTest::mouseClick(m.sbBold, Qt::LeftButton);
+    QVERIFY(m.sbBold->isChecked());
+    QVERIFY(m.RxRich->selectionFormat().fontWeight() > QFont::Normal);
+    m.RxRich->moveCursor(QTextCursor::Start);
+    QTest::keyClick(m.RxRich, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(m.RxRich->textCursor().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(m.RxRich->textCursor().position(), 0);
     QVERIFY(h.clean());
 }
 

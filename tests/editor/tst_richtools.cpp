@@ -4,7 +4,7 @@
 // files that insert none, the text box's menu, the other commands and keys; and a screenshot of
 // the window with a picture and Russian text.
 #include "RichHarness.h"
-#include "RichTools.h"
+#include "RichTextActions.h"
 #include "Screenshot.h"
 
 #include <QLabel>

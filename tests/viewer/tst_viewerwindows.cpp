@@ -6,12 +6,14 @@
 #include "OpenForm.h"
 #include "PrintForm.h"
 #include "ReportFixture.h"
+#include "RichTextActions.h"
 #include "RichTextBox.h"
 #include "Screenshot.h"
 #include "Services.h"
 #include "ViewForm.h"
 #include "ViewOptForm.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -195,14 +197,15 @@ void TestViewerWindows::editorPrintAndFormat()
     QCOMPARE(editor->RxPrint->toPlainText(), u"Выписка из отчета"_qs);
 
     // Style commands need a selection; bold moves the style mark up and then back.
-    editor->toggleBold();
+    QAction *bold = editor->panel()->bold;
+    bold->trigger();
     QCOMPARE(m_s->sound.beepCount(), 1);
     editor->RxPrint->selectAll();
     const int rest = editor->im->y();
-    editor->toggleBold();
+    bold->trigger();
     QVERIFY(editor->RxPrint->selectionFormat().fontWeight() > QFont::Normal);
     QCOMPARE(editor->im->y(), rest - 4);
-    editor->toggleBold();
+    bold->trigger();
     QCOMPARE(editor->im->y(), rest + 4);
     QTRY_COMPARE_WITH_TIMEOUT(editor->im->y(), rest, 3000);
 }
