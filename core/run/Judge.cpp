@@ -15,7 +15,7 @@ int firstMarked(const std::array<int, 8> &values, int n)
 
 bool Judge::needsPointsTable(const RunScore &score, const QuestionState &q)
 {
-    return score.scoring != 0 && score.questionMax == -1 && q.kind == QuestionKind::Radio;
+    return score.scoring != Scoring::None && score.questionMax == -1 && q.kind == QuestionKind::Radio;
 }
 
 Judgement Judge::judge(RunScore &score, const QuestionState &q, const Capture &capture, const PointsTable &table)
@@ -74,7 +74,7 @@ Judgement Judge::judge(RunScore &score, const QuestionState &q, const Capture &c
         return j;
     j.judged = true;
 
-    if (score.scoring != 0) {
+    if (score.scoring != Scoring::None) {
         if (score.questionMax == -1 && q.kind == QuestionKind::Radio) {
             const int correct = firstMarked(j.key, n);
             const int picked = !j.wrong || capture.skipped ? correct : firstMarked(j.chosen, n);
@@ -82,7 +82,7 @@ Judgement Judge::judge(RunScore &score, const QuestionState &q, const Capture &c
             score.questionMax = t.max;
             score.questionPoints = capture.skipped ? 0 : t.points;
             if (!t.valid)
-                score.scoring = 0;
+                score.scoring = Scoring::None;
         } else {
             score.questionPoints = j.wrong ? 0 : score.questionMax;
         }
@@ -93,7 +93,7 @@ Judgement Judge::judge(RunScore &score, const QuestionState &q, const Capture &c
     else
         ++score.right;
 
-    if (score.scoring != 0) {
+    if (score.scoring != Scoring::None) {
         if (score.questionMax < 1 || score.questionMax > 100) {
             score.zeroPoints = true;
         } else {
@@ -101,7 +101,7 @@ Judgement Judge::judge(RunScore &score, const QuestionState &q, const Capture &c
             score.gained += score.questionPoints;
         }
     }
-    j.scoring = score.scoring != 0;
+    j.scoring = score.scoring != Scoring::None;
     j.questionMax = score.questionMax;
     j.questionPoints = score.questionPoints;
     return j;

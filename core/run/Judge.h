@@ -8,11 +8,19 @@
 #include <QString>
 #include <QStringList>
 
+// How a run counts points, as the test's BALLS value says: not at all, into a grade by the
+// percentage gained, or as a sum placed between the test's own bounds.
+enum class Scoring {
+    None = 0,
+    Grade = 1,
+    Sum = 2,
+};
+
 // The counters and points of a run, grown by every judged answer.
 struct RunScore
 {
     int answered = 0, right = 0, wrong = 0, skipped = 0, unverifiable = 0;
-    int scoring = 0; // 0 none, 1 grade, 2 sum; only ever switched off during a run
+    Scoring scoring = Scoring::None; // only ever switched off during a run
     int maxPoints = 0; // sum of the judged and unreached questions' maximum points
     int gained = 0;
     int questionMax = 0; // of the question on screen: BLS, -1 for a points table, or 0

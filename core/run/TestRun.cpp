@@ -73,15 +73,15 @@ void TestRun::start(const QDateTime &now)
 {
     // Invalid scoring data never stop a run: scoring or the own bounds are switched off.
     m_score = RunScore();
-    m_score.scoring = m_test.balls;
-    if (m_score.scoring == 2) {
+    m_score.scoring = static_cast<Scoring>(m_test.balls); // 0..2 as read
+    if (m_score.scoring == Scoring::Sum) {
         const ResultTexts texts = TestFolder::readResultTexts(m_folder);
         m_sumBounds = texts.bl;
         if (!texts.boundsValid())
-            m_score.scoring = 0;
+            m_score.scoring = Scoring::None;
     }
     m_ownPercents = m_options.persOwn;
-    if (m_score.scoring == 1 && m_ownPercents) {
+    if (m_score.scoring == Scoring::Grade && m_ownPercents) {
         const auto &t = m_options.ots;
         for (int i = 0; i < 4; ++i)
             if (t[i] < 1 || t[i] > 99 || (i > 0 && t[i - 1] >= t[i]))
@@ -103,7 +103,7 @@ QString TestRun::headerText(int compId, int dayNumber) const
     const RunOptions &o = m_options;
     QString scoring;
     switch (m_score.scoring) {
-    case 1:
+    case Scoring::Grade:
         if (m_ownPercents)
             scoring = QStringLiteral("<Оценка. Свои проценты оценки> [до %1;  до %2;  до %3;  до %4;  до 100]")
                           .arg(o.ots[0])
@@ -113,8 +113,8 @@ QString TestRun::headerText(int compId, int dayNumber) const
         else
             scoring = u"<Оценка. Стандартные проценты оценки>"_qs;
         break;
-    case 2: scoring = u"<Сумма баллов>"_qs; break;
-    default: scoring = u"<Нет подсчета>"_qs; break;
+    case Scoring::Sum: scoring = u"<Сумма баллов>"_qs; break;
+    case Scoring::None: scoring = u"<Нет подсчета>"_qs; break;
     }
     const QStringList lines{
         u"Начало теста: "_qs + m_startText,
@@ -178,13 +178,13 @@ TestRun::Next TestRun::advance(ReportComposer &report, Clock &clock)
     m_error = QuestionSetup::load(m_question, record, choices, m_options.exOtv, clock);
     m_question.loadFailed = m_error != QuestionSetup::Error::None;
     if (m_question.loadFailed) {
-        m_score.scoring = 0;
+        m_score.scoring = Scoring::None;
         report.readError(m_current);
         return Next::ReadError;
     }
 
     // The points note of the caption.
-    if (m_score.scoring != 0) {
+    if (m_score.scoring != Scoring::None) {
         int max = m_question.typed() && !m_question.verified ? 0 : record.points();
         if (max == -1 && m_question.kind == QuestionKind::Radio) {
             m_caption += u".  Баллы начисляются в зависимости от ответа"_qs;
@@ -231,11 +231,11 @@ void TestRun::addUnreached()
 {
     // The questions never reached still count towards the maximum (they gain nothing);
     // the one on screen when the time ran out or the run was stopped is among them.
-    if (m_score.answered >= m_count || m_score.scoring == 0)
+    if (m_score.answered >= m_count || m_score.scoring == Scoring::None)
         return;
     const IniFile testIni(TestFolder::filePath(m_folder, TestFolder::kTestIni));
     const IniFile pointsIni(TestFolder::filePath(m_folder, TestFolder::kPointsIni));
-    for (int p = m_score.answered + 1; p <= m_count && m_score.scoring != 0; ++p) {
+    for (int p = m_score.answered + 1; p <= m_count && m_score.scoring != Scoring::None; ++p) {
         const QuestionRecord record = TestFolder::readRecord(testIni, m_numbers.value(p - 1, 0));
         if (record.flg == u"V")
             continue;
@@ -243,7 +243,7 @@ void TestRun::addUnreached()
         if (bls == -1 && record.flg == u"R") {
             const int correct = int(record.res.indexOf(u'V')) + 1;
             if (record.res.size() != 8 || record.res.count(u'V') != 1) {
-                m_score.scoring = 0;
+                m_score.scoring = Scoring::None;
                 break;
             }
             PointsTable table;
@@ -251,7 +251,7 @@ void TestRun::addUnreached()
                 table.points[k - 1] = TestFolder::readPoints(pointsIni, record.number, k);
             const Judge::TablePoints t = Judge::tablePoints(table, correct, correct);
             if (!t.valid)
-                m_score.scoring = 0;
+                m_score.scoring = Scoring::None;
             else
                 m_score.maxPoints += t.max;
         } else if (bls <= 0 || bls > 100) {
@@ -269,14 +269,14 @@ void TestRun::finish(const QDateTime &now)
     // Totals.
     addUnreached();
     RunScore &s = m_score;
-    if (s.scoring != 0 && s.maxPoints <= 0)
-        s.scoring = 0;
+    if (s.scoring != Scoring::None && s.maxPoints <= 0)
+        s.scoring = Scoring::None;
     m_percent = m_grade = m_band = 0;
     QString result;
-    if (s.scoring != 0) {
+    if (s.scoring != Scoring::None) {
         m_percent = Judge::percent(s.gained, s.maxPoints);
         const ResultTexts texts = TestFolder::readResultTexts(m_folder);
-        if (s.scoring == 1) {
+        if (s.scoring == Scoring::Grade) {
             m_grade = Judge::grade(m_percent, m_ownPercents ? m_options.ots : Judge::kStandardBounds);
             result = m_grade == 0 ? u"<ОШИБКА ОПРЕДЕЛЕНИЯ ОЦЕНКИ>"_qs : texts.ds[m_grade - 1];
         } else {
@@ -299,11 +299,11 @@ void TestRun::finish(const QDateTime &now)
     if (m_options.skip)
         t.counts += u"\r\nИз них пропущенных: "_qs + num(s.skipped);
     t.counts += u"\r\nНепроверяемый ввод с клавиатуры: "_qs + num(s.unverifiable);
-    if (s.scoring != 0) {
+    if (s.scoring != Scoring::None) {
         t.points = u"Вы набрали "_qs + num(s.gained) + u" балл"_qs + pluralEnding(s.gained) + u"  [max="_qs
                    + num(s.maxPoints) + u']';
         m_logTail += num(m_percent) + u"%, "_qs + num(s.gained) + u'/' + num(s.maxPoints) + kBullet;
-        if (s.scoring == 1) {
+        if (s.scoring == Scoring::Grade) {
             t.points += u"\r\nОценка: "_qs + num(m_grade);
             m_logTail += num(m_grade) + kBullet;
         } else {
@@ -311,7 +311,7 @@ void TestRun::finish(const QDateTime &now)
         }
         const bool unanswered = s.answered != m_count;
         if (s.zeroPoints || unanswered || s.skipped > 0) {
-            if (s.scoring == 1)
+            if (s.scoring == Scoring::Grade)
                 t.points += u"*\r\n*Итоговую оценку выставит учитель"_qs;
             t.summary += u"\r\n\r\n<Внимание!>"_qs;
             if (s.zeroPoints)

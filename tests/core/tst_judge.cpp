@@ -59,7 +59,7 @@ QString counters(const RunScore &s)
         .arg(s.gained)
         .arg(s.maxPoints)
         .arg(s.zeroPoints ? u" zero"_qs : QString())
-        .arg(s.scoring ? QString() : u" off"_qs);
+        .arg(s.scoring != Scoring::None ? QString() : u" off"_qs);
 }
 
 } // namespace
@@ -145,7 +145,7 @@ void TestJudge::judge()
     QFETCH(QString, answer);
 
     RunScore score;
-    score.scoring = 1;
+    score.scoring = Scoring::Grade;
     score.questionMax = max;
     const Judgement j = Judge::judge(score, ::question(question, words), capture(answer), PointsTable());
     QTEST(j.wrong, "wrong");
@@ -217,7 +217,7 @@ void TestJudge::pointsTable()
     PointsTable points;
     std::copy(table.begin(), table.end(), points.points.begin());
     RunScore score;
-    score.scoring = 2;
+    score.scoring = Scoring::Sum;
     score.questionMax = -1;
     const QuestionState q = question(u"R4 NNVNNNNN"_qs);
     QVERIFY(Judge::needsPointsTable(score, q));
@@ -226,7 +226,7 @@ void TestJudge::pointsTable()
     QTEST(counters(score), "score");
     QTEST(j.questionMax, "questionMax");
     QTEST(j.questionPoints, "questionPoints");
-    QCOMPARE(j.scoring, score.scoring != 0);
+    QCOMPARE(j.scoring, score.scoring != Scoring::None);
 }
 
 void TestJudge::wordMatch_data()

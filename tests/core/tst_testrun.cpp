@@ -254,7 +254,7 @@ void TestTestRun::scoringChecks()
         std::copy(ots.begin(), ots.end(), r.options.ots.begin());
     }
     r.begin();
-    QTEST(r.run.score().scoring, "scoring");
+    QTEST(int(r.run.score().scoring), "scoring"); // as BALLS gives it
     QFETCH(QString, line);
     QVERIFY(r.run.headerText(1, 1).endsWith(u"\r\nПодсчет баллов: "_qs + line));
 }
@@ -403,7 +403,7 @@ void TestTestRun::readErrorSwitchesScoringOff()
     both.taken = {true, false, true};
     QCOMPARE(r.next(both), TestRun::Next::ReadError);
     QCOMPARE(r.run.readError(), QuestionSetup::Error::TooFewAnswers);
-    QCOMPARE(r.run.score().scoring, 0);
+    QCOMPARE(r.run.score().scoring, Scoring::None);
     QVERIFY(r.report.text().endsWith(u"\n---------\n Ошибка чтения вопроса 2\n"_qs));
 
     // The broken question is judged with what the load left: kind R, a key of zeros.
@@ -463,8 +463,8 @@ void TestTestRun::unreachedQuestions()
     r.run.stop();
     r.next();
     r.finish();
-    QTEST(r.run.score().scoring, "scoring");
-    if (r.run.score().scoring != 0)
+    QTEST(int(r.run.score().scoring), "scoring"); // as BALLS gives it
+    if (r.run.score().scoring != Scoring::None)
         QTEST(r.run.score().maxPoints, "max");
     QTEST(r.run.score().zeroPoints, "zeroPoints");
 }
@@ -492,7 +492,7 @@ void TestTestRun::pointsTableRun()
     bad.begin();
     bad.next(take(2));
     bad.finish();
-    QCOMPARE(bad.run.score().scoring, 0);
+    QCOMPARE(bad.run.score().scoring, Scoring::None);
     QVERIFY(bad.run.texts().points.isEmpty());
     QVERIFY(!bad.run.endMessage().contains(u"Вы набрали"_qs));
 }

@@ -236,7 +236,7 @@ void TestWholeScoring::runAsTheTester()
     QCOMPARE(run.advance(composer, clock), TestRun::Next::Ended);
     run.finish(clock.now());
     const RunScore &s = run.score();
-    QCOMPARE(s.scoring, 2);
+    QCOMPARE(s.scoring, Scoring::Sum);
     QCOMPARE(s.gained, 55);
     QCOMPARE(s.maxPoints, 95);
     QCOMPARE(s.right, 2);

@@ -336,7 +336,7 @@ void TestWholeTest::runAsTheTester()
     QCOMPARE(run.advance(composer, clock), TestRun::Next::Ended);
     run.finish(clock.now());
     const RunScore &s = run.score();
-    QCOMPARE(s.scoring, 1);
+    QCOMPARE(s.scoring, Scoring::Grade);
     QCOMPARE(s.right, 4);
     QCOMPARE(s.wrong, 0);
     QCOMPARE(s.unverifiable, 1);

@@ -511,7 +511,7 @@ void TestTestForm::readError()
     QCOMPARE(h.form->RxVopr->toPlainText(), u"Ошибка чтения вопроса!"_qs);
     QCOMPARE(h.form->gbTop->title(), u"Вопрос  1  из  2"_qs);
     QVERIFY(h.recorder.text().contains(u"---------\n Ошибка чтения вопроса 1"_qs));
-    QCOMPARE(h.run.score().scoring, 0);
+    QCOMPARE(h.run.score().scoring, Scoring::None);
     int lists = 0;
     for (const MatchBox *c : h.form->answers->cmb)
         lists += c->isVisibleTo(h.form.get()) ? 1 : 0;

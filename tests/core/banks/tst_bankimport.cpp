@@ -275,7 +275,7 @@ void TestBankImport::importedTestScoresAsTheBankSays()
     }
     QCOMPARE(run.advance(composer, clock), TestRun::Next::Ended);
     run.finish(clock.now());
-    QCOMPARE(run.score().scoring, 1);
+    QCOMPARE(run.score().scoring, Scoring::Grade);
     QCOMPARE(run.score().maxPoints, 20);
     QCOMPARE(run.score().gained, gained);
 }
