@@ -223,7 +223,7 @@ void SettingsForm::examToggled(bool on)
 
 QString SettingsForm::veriOptPath() const
 {
-    return TesterSettings::getVeriOptPath(m_ctx.identity, m_ctx.exportMode, m_ctx.programDir);
+    return TesterSettings::writePath(m_ctx.identity, m_ctx.exportMode, m_ctx.programDir);
 }
 
 void SettingsForm::info(const QString &text) { m_ctx.dialogs().information(kTitle, text); }

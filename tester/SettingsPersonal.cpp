@@ -201,7 +201,7 @@ void SettingsForm::applySettingsSource()
     }
     std::optional<QString> newFolder;
     if (imp && keep) {
-        if (!TesterSettings::provStrImp(known)) {
+        if (!TesterSettings::isShareFolder(known)) {
             info(u"Ошибка! Папка импорта:\r"_qs + QDir::toNativeSeparators(known) + u"\rне определена."_qs);
             return;
         }

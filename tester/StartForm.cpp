@@ -256,13 +256,13 @@ void StartForm::startUp(int pauseMs)
     s.flush();
 
     s.setCaption(1, u"Чтение своих настроек"_qs);
-    m_ctx.identity.readPersOpt(m_ctx.programDir);
+    m_ctx.identity.read(m_ctx.programDir);
     s.setResult(1, u"Comp ID = "_qs + QString::number(m_ctx.identity.compId),
                 m_ctx.identity.compId == 0 ? SplashForm::Disc::Red : SplashForm::Disc::Lime);
     s.flush();
 
     s.setCaption(2, u"Чтение настроек ("_qs + (m_ctx.identity.bImp ? u"импорт)"_qs : u"локальные)"_qs));
-    m_ctx.settingsFound = m_ctx.settings.readOpt(m_ctx.identity, m_ctx.programDir);
+    m_ctx.settingsFound = m_ctx.settings.read(m_ctx.identity, m_ctx.programDir);
     if (!m_ctx.settingsFound)
         s.setResult(2, u"Файл настроек не найден"_qs, SplashForm::Disc::Red);
     else

@@ -38,7 +38,7 @@ void StartForm::enterExportMode()
 {
     const ComputerIdentity &id = m_ctx.identity;
     m_ctx.exportMode =
-        SettingsRules::exportWish(id.ownExp, m_shiftAtStart) && id.bImp && TesterSettings::provStrImp(id.strImp)
+        SettingsRules::exportWish(id.ownExp, m_shiftAtStart) && id.bImp && TesterSettings::isShareFolder(id.strImp)
         && m_ctx.dialogs().adminPassword(u"Вход в экспорт настроек"_qs,
                                          [this](const QString &entry) { return m_ctx.adminPasswordMatches(entry); });
     sbExp->setVisible(m_ctx.exportMode);

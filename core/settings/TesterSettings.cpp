@@ -84,7 +84,7 @@ bool writeIdentityKey(const QString &programDir, const char *key, const QString 
 
 QString ComputerIdentity::filePath(const QString &programDir) { return settingsFile(programDir, kFileName); }
 
-bool ComputerIdentity::readPersOpt(const QString &programDir)
+bool ComputerIdentity::read(const QString &programDir)
 {
     const IniFile ini(filePath(programDir));
     compId = readRange(ini, kSection, "COMPID", 0, 0, 99);
@@ -152,19 +152,19 @@ QString TesterSettings::readPath(const ComputerIdentity &id, const QString &prog
     return settingsFile(programDir, kFileName);
 }
 
-QString TesterSettings::getVeriOptPath(const ComputerIdentity &id, bool exportMode, const QString &programDir)
+QString TesterSettings::writePath(const ComputerIdentity &id, bool exportMode, const QString &programDir)
 {
     if (id.bImp && exportMode && !id.strImp.isEmpty())
         return settingsFile(id.strImp, kFileName);
     return settingsFile(programDir, kFileName);
 }
 
-bool TesterSettings::readOpt(const ComputerIdentity &id, const QString &programDir)
+bool TesterSettings::read(const ComputerIdentity &id, const QString &programDir)
 {
     const QString path = readPath(id, programDir);
     const IniFile ini = path.isEmpty() ? IniFile() : IniFile(path);
     if (!ini.existed()) {
-        loadDef(programDir);
+        loadDefaults(programDir);
         return false;
     }
     readFrom(ini);
@@ -217,7 +217,7 @@ void TesterSettings::readFrom(const IniFile &ini)
     ots4 = ini.readInt(u"APP", u"OTS4", 79);
 }
 
-void TesterSettings::loadDef(const QString &programDir)
+void TesterSettings::loadDefaults(const QString &programDir)
 {
     *this = TesterSettings();
     resolveFolders(programDir);
@@ -305,7 +305,7 @@ QString TesterSettings::exportStampText(const QString &path)
     return QStringLiteral("Файл импорта изменен с CompID  =  ") + stamp;
 }
 
-bool TesterSettings::provStrImp(const QString &path)
+bool TesterSettings::isShareFolder(const QString &path)
 {
     const QString p = QString(path).replace(u'\\', u'/');
     if (p.size() < 12 || p.right(10).toUpper() != QStringLiteral("/SHAREOPT/"))

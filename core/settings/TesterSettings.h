@@ -36,7 +36,7 @@ struct ComputerIdentity
 
     // Reads CompID.ini of the program folder with the read rules; a missing file gives
     // the defaults. Returns whether the file was found.
-    bool readPersOpt(const QString &programDir);
+    bool read(const QString &programDir);
 
     // Each setter writes its key to CompID.ini (re-reading the file, so nothing else in it
     // is lost) and takes the value only when the write succeeded.
@@ -100,15 +100,15 @@ struct TesterSettings
     // Empty when import mode names no folder (the file then counts as missing).
     static QString readPath(const ComputerIdentity &id, const QString &programDir);
     // The VeriOpt.ini the settings window writes: the shared one only in export mode.
-    static QString getVeriOptPath(const ComputerIdentity &id, bool exportMode, const QString &programDir);
+    static QString writePath(const ComputerIdentity &id, bool exportMode, const QString &programDir);
 
     // Reads VeriOpt.ini with every read rule, in the order MAIN, PATH, APP; when the file is
-    // missing, loadDef. Then resolves the tests and name-lists folders. Returns whether the
+    // missing, the defaults. Then resolves the tests and name-lists folders. Returns whether the
     // file was found.
-    bool readOpt(const ComputerIdentity &id, const QString &programDir);
+    bool read(const ComputerIdentity &id, const QString &programDir);
     void readFrom(const IniFile &ini);
     // Every VeriOpt.ini value to its default, the two folders to the local ones.
-    void loadDef(const QString &programDir);
+    void loadDefaults(const QString &programDir);
     void resolveFolders(const QString &programDir);
 
     // The results folder, resolved anew at every use.
@@ -129,9 +129,9 @@ struct TesterSettings
     // "Файл импорта изменен с CompID  =  " + the stamp, or "<неизвестно>" when missing.
     static QString exportStampText(const QString &path);
 
-    // ProvStrImp: at least 12 characters, ending in separator + "SHAREOPT" + separator
+    // A shared settings folder: at least 12 characters, ending in separator + "SHAREOPT" + separator
     // (any case), and the folder exists.
-    static bool provStrImp(const QString &path);
+    static bool isShareFolder(const QString &path);
 
     // bg/bg01.jpg .. bg/bg99.jpg that exist in the program folder, in number order.
     static QStringList backgroundList(const QString &programDir);

@@ -19,7 +19,7 @@ void ResultsFolders::read(const QString &programDir)
     strDirResult = tester.strDirResult;
 
     ComputerIdentity id;
-    id.readPersOpt(programDir);
+    id.read(programDir);
     bImp = id.bImp;
 }
 

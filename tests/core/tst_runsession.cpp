@@ -57,8 +57,8 @@ struct Tester
         : programDir(home.path())
         , session(programDir, identity, settings, day, clock)
     {
-        identity.readPersOpt(programDir);
-        settings.readOpt(identity, programDir);
+        identity.read(programDir);
+        settings.read(identity, programDir);
         session.scanCategories();
         if (!choose)
             return;

@@ -26,8 +26,8 @@ private slots:
     void veriOptPathToWrite();
     void saveMainAndPathsRoundTripAndKeepOtherLines();
     void exportStamp();
-    void provStrImp_data();
-    void provStrImp();
+    void isShareFolder_data();
+    void isShareFolder();
     void backgroundListInNumberOrder();
     void startStamp();
 };
@@ -80,7 +80,7 @@ void TestTesterSettings::identityReadRules()
     QTemporaryDir dir;
     QVERIFY(fixture::writeCp1251(dir.filePath("CompID.ini"), "[ID]\n" + ini + "\n"));
     ComputerIdentity id;
-    QVERIFY(id.readPersOpt(home(dir)));
+    QVERIFY(id.read(home(dir)));
     QCOMPARE(id.compId, compId);
     QCOMPARE(id.ownExp, ownExp);
     QCOMPARE(id.lay, lay);
@@ -92,7 +92,7 @@ void TestTesterSettings::identityMissingFileGivesDefaults()
     ComputerIdentity id;
     id.compId = 12;
     id.bImp = true;
-    QVERIFY(!id.readPersOpt(home(dir)));
+    QVERIFY(!id.read(home(dir)));
     QCOMPARE(id.compId, 0);
     QVERIFY(!id.bImp);
     QVERIFY(id.strImp.isEmpty());
@@ -100,7 +100,7 @@ void TestTesterSettings::identityMissingFileGivesDefaults()
     // A shared folder stored by a Windows installation still names the folder.
     QVERIFY(fixture::writeCp1251(dir.filePath("CompID.ini"),
                                  u"[ID]\r\nBIMP=1\r\nSTRIMP=\\\\server\\Класс\\ShareOpt\r\nCOMPDESCR=Парта 3\r\n"_qs));
-    QVERIFY(id.readPersOpt(home(dir)));
+    QVERIFY(id.read(home(dir)));
     QVERIFY(id.bImp);
     QCOMPARE(id.strImp, u"//server/Класс/ShareOpt/"_qs);
     QCOMPARE(id.compDescr, u"Парта 3"_qs);
@@ -112,7 +112,7 @@ void TestTesterSettings::identitySettersKeepOtherKeys()
     QTemporaryDir dir;
     QVERIFY(fixture::writeCp1251(dir.filePath("CompID.ini"), u"[ID]\r\nCOMPDESCR=Учительский\r\nX=1\r\n"_qs));
     ComputerIdentity id;
-    id.readPersOpt(home(dir));
+    id.read(home(dir));
     QVERIFY(id.setCompId(home(dir), 7));
     QVERIFY(id.setLay(home(dir), 2));
     const QString share = dir.filePath("ShareOpt");
@@ -121,7 +121,7 @@ void TestTesterSettings::identitySettersKeepOtherKeys()
     QCOMPARE(id.strImp, share + u'/');
 
     ComputerIdentity again;
-    again.readPersOpt(home(dir));
+    again.read(home(dir));
     QCOMPARE(again.compId, 7);
     QCOMPARE(again.lay, 2);
     QVERIFY(again.bImp);
@@ -206,7 +206,7 @@ void TestTesterSettings::settingsReadRules()
     QTemporaryDir dir;
     QVERIFY(fixture::writeCp1251(dir.filePath("VeriOpt.ini"), ini + "\n"));
     TesterSettings s;
-    QVERIFY(s.readOpt(ComputerIdentity(), home(dir)));
+    QVERIFY(s.read(ComputerIdentity(), home(dir)));
     QCOMPARE(::field(s, field), value);
 }
 
@@ -218,7 +218,7 @@ void TestTesterSettings::missingSettingsFileLoadsDefaults()
     s.limVpr = 7;
     s.selectDirTest = true;
     s.strDirTest = u"/elsewhere/Testes/"_qs;
-    QVERIFY(!s.readOpt(ComputerIdentity(), home(dir)));
+    QVERIFY(!s.read(ComputerIdentity(), home(dir)));
     QCOMPARE(s.limVpr, 50);
     QVERIFY(!s.selectDirTest);
     QVERIFY(s.swSize);
@@ -237,15 +237,15 @@ void TestTesterSettings::importModeReadsTheSharedFile()
     id.bImp = true;
     id.strImp = dir.filePath("Общие").replace(u'/', u'\\') + u'\\';
     TesterSettings s;
-    QVERIFY(s.readOpt(id, home(dir)));
+    QVERIFY(s.read(id, home(dir)));
     QCOMPARE(s.limVpr, 22);
-    QVERIFY(!TesterSettings::provStrImp(id.strImp));
+    QVERIFY(!TesterSettings::isShareFolder(id.strImp));
 
     id.strImp = dir.filePath("gone/ShareOpt/");
-    QVERIFY(!s.readOpt(id, home(dir)));
+    QVERIFY(!s.read(id, home(dir)));
     QCOMPARE(s.limVpr, 50);
     id.strImp.clear();
-    QVERIFY(!s.readOpt(id, home(dir)));
+    QVERIFY(!s.read(id, home(dir)));
 }
 
 void TestTesterSettings::foldersFollowTheChoicesAndConvertBackslashes()
@@ -256,7 +256,7 @@ void TestTesterSettings::foldersFollowTheChoicesAndConvertBackslashes()
                                  u"SELECTDIRGRP=0\r\nSTRDIRGRP=/x/Groups/\r\n"
                                  u"SELECTDIRRESULT=1\r\nSTRDIRRESULT=/mnt/Results\r\n"_qs));
     TesterSettings s;
-    QVERIFY(s.readOpt(ComputerIdentity(), home(dir)));
+    QVERIFY(s.read(ComputerIdentity(), home(dir)));
     QCOMPARE(s.testsDir, u"//srv/Школа/Testes/"_qs);
     QCOMPARE(s.groupsDir, home(dir) + u"Groups/"_qs);
     QCOMPARE(s.resultsDir(home(dir)), u"/mnt/Results/"_qs);
@@ -285,7 +285,7 @@ void TestTesterSettings::veriOptPathToWrite()
     ComputerIdentity id;
     id.bImp = bImp;
     id.strImp = u"/net/ShareOpt/"_qs;
-    const QString path = TesterSettings::getVeriOptPath(id, exportMode, u"/opt/veritor"_qs);
+    const QString path = TesterSettings::writePath(id, exportMode, u"/opt/veritor"_qs);
     QCOMPARE(path, shared ? u"/net/ShareOpt/VeriOpt.ini"_qs : u"/opt/veritor/VeriOpt.ini"_qs);
 }
 
@@ -309,7 +309,7 @@ void TestTesterSettings::saveMainAndPathsRoundTripAndKeepOtherLines()
     QVERIFY(s.savePaths(path));
 
     TesterSettings back;
-    QVERIFY(back.readOpt(ComputerIdentity(), home(dir)));
+    QVERIFY(back.read(ComputerIdentity(), home(dir)));
     for (const char *f : {"limTime", "cntTime", "user", "swSize", "capt", "bgTime", "ots1", "ots4", "bgRand"})
         QCOMPARE(field(back, f), field(s, f));
     QCOMPARE(back.testsDir, u"/srv/Testes/"_qs);
@@ -332,7 +332,7 @@ void TestTesterSettings::exportStamp()
              u"Файл импорта изменен с CompID  =  7;  Дата = 05.03.2026 9:07:02"_qs);
 }
 
-void TestTesterSettings::provStrImp_data()
+void TestTesterSettings::isShareFolder_data()
 {
     QTest::addColumn<QString>("relative"); // to the temporary folder; "!" for the path as is
     QTest::addColumn<bool>("make");
@@ -348,7 +348,7 @@ void TestTesterSettings::provStrImp_data()
     QTest::newRow("too short") << "!/ShareOpt/" << false << false;
 }
 
-void TestTesterSettings::provStrImp()
+void TestTesterSettings::isShareFolder()
 {
     QFETCH(QString, relative);
     QFETCH(bool, make);
@@ -358,7 +358,7 @@ void TestTesterSettings::provStrImp()
     const QString path = relative.startsWith(u'!') ? relative.mid(1) : home(dir) + relative;
     if (make)
         QVERIFY(QDir().mkpath(QString(path).replace(u'\\', u'/')));
-    QCOMPARE(TesterSettings::provStrImp(path), accepted);
+    QCOMPARE(TesterSettings::isShareFolder(path), accepted);
 }
 
 void TestTesterSettings::backgroundListInNumberOrder()
