@@ -4,6 +4,7 @@
 
 #include "files/Cp1251.h"
 #include "files/IniFile.h"
+#include "results/AnswersLog.h"
 #include "results/SafeWrite.h"
 #include "results/SaveFault.h"
 #include "results/ShareLock.h"
@@ -166,6 +167,18 @@ ResultsStore::SaveResult ResultsStore::save(const SaveRequest &request, const Re
         return fail(SaveStatus::LogError, saved + QStringLiteral("\r\nно запись не добавлена в журнал результатов:\r\n")
                                               + native(where.logPath()) + QStringLiteral("\r\nПричина: ") + logWhy
                                               + kRetry);
+
+    // Last, the answers question by question: a save cut off before it is completed with
+    // this line alone, never a second one.
+    if (request.answersLine) {
+        step(SaveStep::Answers);
+        const QString key = AnswersLog::reportKey(where.resultsDir, r.reportPath);
+        QString answersWhy;
+        if (!appendAnswers(where.answersPath(), request.answersLine(key), key, completing, &answersWhy))
+            return fail(SaveStatus::AnswersError,
+                        saved + QStringLiteral("\r\nно ответы по вопросам не добавлены в файл:\r\n")
+                            + native(where.answersPath()) + QStringLiteral("\r\nПричина: ") + answersWhy + kRetry);
+    }
     r.pending = {};
     return r;
 }
@@ -228,6 +241,34 @@ bool ResultsStore::appendRecord(const QString &logPath, const ResultsLog::Record
     // append that failed, it is taken away.
     if (!existed && QFileInfo(logPath).size() == 0)
         QFile::remove(logPath);
+    if (reason)
+        *reason = SaveFault::diagnose(dayDir, error, code);
+    return false;
+}
+
+bool ResultsStore::appendAnswers(const QString &path, const QByteArray &line, const QString &reportKey,
+                                 bool skipIfThere, QString *reason)
+{
+    const QString dayDir = QFileInfo(path).absolutePath();
+    const QString lockPath = path + QStringLiteral(".lock");
+    ShareLock lock(lockPath);
+    if (!lock.held()) {
+        if (reason)
+            *reason = lockFailure(lock, dayDir, lockPath);
+        return false;
+    }
+    if (skipIfThere && AnswersLog::holds(path, reportKey))
+        return true;
+    const bool existed = QFileInfo::exists(path);
+    QString error;
+    int code = 0;
+    if (AnswersLog::append(path, line, &error, &code)) {
+        if (!existed)
+            SafeWrite::syncFolder(dayDir);
+        return true;
+    }
+    if (!existed && QFileInfo(path).size() == 0)
+        QFile::remove(path);
     if (reason)
         *reason = SaveFault::diagnose(dayDir, error, code);
     return false;

@@ -2,6 +2,7 @@
 
 #include "files/DateText.h"
 #include "files/IniFile.h"
+#include "results/AnswersLog.h"
 #include "results/SafeWrite.h"
 #include "results/SaveFault.h"
 #include "results/ShareLock.h"
@@ -55,6 +56,8 @@ QString ResultsStore::Location::categoryDir() const { return dayDir() + category
 QString ResultsStore::Location::testResultDir() const { return categoryDir() + test + u'/'; }
 
 QString ResultsStore::Location::logPath() const { return dayDir() + QLatin1StringView(ResultsLog::kFileName); }
+
+QString ResultsStore::Location::answersPath() const { return dayDir() + QLatin1StringView(AnswersLog::kFileName); }
 
 QString ResultsStore::Location::counterPath() const { return testResultDir() + QLatin1StringView(kCounterFile); }
 

@@ -33,6 +33,7 @@ public:
         QString categoryDir() const;
         QString testResultDir() const;
         QString logPath() const; // Table.log of the day
+        QString answersPath() const; // Answers.jsonl of the day
         QString counterPath() const; // result.ini of the test
         // Category, separator and test: the result sub-path shown in messages.
         QString subPath() const;
@@ -83,6 +84,7 @@ public:
         ReportError, // writing the report failed
         CounterError, // the report is saved, raising the counter in result.ini failed
         LogError, // the report is saved, appending to Table.log failed
+        AnswersError, // the report and its record are saved, appending to Answers.jsonl failed
     };
 
     // The steps of a save, in their order.
@@ -90,7 +92,8 @@ public:
         Folders,
         Report,
         Counter,
-        Log
+        Log,
+        Answers
     };
 
     // A report that has its name: once it is written, the save is completed by raising the
@@ -123,6 +126,9 @@ public:
         std::function<void(const Pending &)> onReportNamed;
         // Told before each step.
         std::function<void(SaveStep)> beforeStep;
+        // The run's line of per-answer data (AnswersLog) for the report with this key, appended
+        // to the day's Answers.jsonl after the record; unset: no line is written.
+        std::function<QByteArray(const QString &reportKey)> answersLine;
     };
 
     struct SaveResult
@@ -169,6 +175,10 @@ public:
     // with the reason; the result stays to be saved again.
     static bool appendRecord(const QString &logPath, const ResultsLog::Record &record, bool skipIfLogged,
                              QString *reason = nullptr);
+    // Appends a run's line to the day's Answers.jsonl under its lock (a ShareLock), as
+    // appendRecord does a record; with skipIfThere, not when a whole line of the report is there.
+    static bool appendAnswers(const QString &path, const QByteArray &line, const QString &reportKey, bool skipIfThere,
+                              QString *reason = nullptr);
     // Whether the log holds a record of the report at `reportPath`.
     static bool logHasReport(const QString &logPath, const QString &reportPath);
 

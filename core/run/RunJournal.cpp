@@ -4,6 +4,7 @@
 #include "files/Participants.h"
 #include "results/SafeWrite.h"
 #include "results/SaveFault.h"
+#include "run/AnswerLine.h"
 #include "run/RunTexts.h"
 
 #include <QDir>
@@ -121,6 +122,12 @@ QJsonObject answerJson(const JournalAnswer &a)
         j["typed"] = a.capture.typed;
     if (!a.typedRtf.isEmpty())
         j["typedRtf"] = QString::fromLatin1(a.typedRtf);
+    if (a.kind != 0)
+        j["kind"] = QString(QChar(a.kind));
+    if (!a.identity.isEmpty())
+        j["identity"] = a.identity;
+    if (!a.key.isEmpty())
+        j["key"] = ints(a.key);
     return j;
 }
 
@@ -145,6 +152,11 @@ JournalAnswer answerFrom(const QJsonObject &j)
     a.scoring = j["scoring"].toBool();
     a.points = j["points"].toInt();
     a.max = j["max"].toInt();
+    const QString kind = j["kind"].toString();
+    if (kind.size() == 1 && QStringView(u"FRSVZ").contains(kind[0]))
+        a.kind = char(kind[0].unicode());
+    a.identity = j["identity"].toString().left(64);
+    a.key = intList(j["key"], 8);
     return a;
 }
 
@@ -183,6 +195,27 @@ void RunJournal::addAnswer(const TestRun &run, const Capture &capture, const Jud
     a.scoring = j.scoring;
     a.points = j.questionPoints;
     a.max = j.questionMax;
+    const QuestionState &q = run.question();
+    // A record that failed to load keeps the previous question's kind and key: none is kept.
+    if (q.loadFailed) {
+        answers.append(a);
+        elapsed = run.elapsed();
+        return;
+    }
+    switch (q.kind) {
+    case QuestionKind::Boxes: a.kind = 'F'; break;
+    case QuestionKind::Radio: a.kind = 'R'; break;
+    case QuestionKind::Matching: a.kind = 'S'; break;
+    case QuestionKind::Typed: a.kind = q.verified ? 'Z' : 'V'; break;
+    }
+    const int n = std::clamp(q.answerCount, 0, 8);
+    for (int k = 0; k < n; ++k) {
+        if (q.kind == QuestionKind::Matching)
+            a.key << q.key[k] + 1;
+        else if (!q.typed() && q.key[k] == 1)
+            a.key << k + 1;
+    }
+    a.identity = AnswerLine::recordIdentity(run.folder(), j.number);
     answers.append(a);
     elapsed = run.elapsed();
 }

@@ -36,6 +36,12 @@ struct JournalAnswer
     bool wrong = false;
     bool scoring = false; // points were counted
     int points = 0, max = 0;
+    // For the per-answer data (AnswerLine): the kind letter (F, R, S, V, Z; 0 in journals
+    // written before it was kept), the record's identity, and the key: F, R the correct
+    // answers' numbers, S the list line (1-based) of each answer.
+    char kind = 0;
+    QString identity;
+    QList<int> key;
 };
 
 // A time the run was taken up again after a crash, and how many answers it had then.

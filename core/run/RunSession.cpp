@@ -3,6 +3,7 @@
 #include "files/CaselessPath.h"
 #include "results/SafeWrite.h"
 #include "results/SaveFault.h"
+#include "run/AnswerLine.h"
 #include "settings/TesterSettings.h"
 
 #include "RtfWriter.h"
@@ -297,6 +298,12 @@ RunSession::SaveOutcome RunSession::save(SaveMode mode)
         m_journal.save = pending;
         writeJournal();
     };
+
+    // The answers question by question, from the journal that holds them until the save is done.
+    if (m_journalOn)
+        request.answersLine = [this, now = request.now](const QString &reportKey) {
+            return AnswerLine::make(m_journal, m_run, reportKey, now);
+        };
 
     const auto writeReport = [this](const QString &saveLines) {
         m_steps.toEnd();

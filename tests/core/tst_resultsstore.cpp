@@ -2,6 +2,7 @@
 // computers in one result.ini, the save's steps and failures, and how save types are shown.
 #include "files/IniFile.h"
 #include "Fixture.h"
+#include "results/AnswersLog.h"
 #include "results/ResultsLog.h"
 #include "results/ResultsStore.h"
 #include "settings/TesterSettings.h"
@@ -26,6 +27,9 @@ private slots:
     void counterKeepsOtherComputersKeys();
     void countersOfComputersSavingAtOnceAreAllKept();
     void logFailureStillRaisesTheCounter();
+    void answersLineFailureIsCompletedOnce();
+    void answersAppendKeepsWholeLines_data();
+    void answersAppendKeepsWholeLines();
     void saveAfterMidnightUsesTheStartDay();
     void saveTypes_data();
     void saveTypes();
@@ -311,6 +315,73 @@ void TestResultsStore::logFailureStillRaisesTheCounter()
     const auto next = ResultsStore::save(home.request(7, done.counter), report.writer());
     QVERIFY2(next.ok(), qPrintable(next.message));
     QVERIFY(next.reportPath.endsWith(u"Num_02.rtf"_qs));
+}
+
+// The answers' line is the save's last step: when it cannot be written the report, counter and
+// record stand, and the completion adds the line alone, once.
+void TestResultsStore::answersLineFailureIsCompletedOnce()
+{
+    Home home;
+    QVERIFY(QDir().mkpath(home.where.answersPath())); // a folder where the file should be
+    Report report;
+    auto request = home.request(7, 0);
+    QString keyGiven;
+    request.answersLine = [&keyGiven](const QString &key) {
+        keyGiven = key;
+        return QByteArray(R"({"format":"veritor-answers",)") + AnswersLog::reportField(key) + '}';
+    };
+    const auto r = ResultsStore::save(request, report.writer());
+    QCOMPARE(r.status, ResultsStore::SaveStatus::AnswersError);
+    QVERIFY(r.message.contains(u"Answers.jsonl"_qs));
+    QVERIFY(r.pending.isSet());
+    QCOMPARE(keyGiven, u"2026-03-05/Физика/newton/CompID_07-Num_01.rtf"_qs);
+    QCOMPARE(counterOnDisk(home.where, 7), 1);
+    QVERIFY(ResultsStore::logHasReport(home.where.logPath(), r.reportPath));
+
+    QVERIFY(QDir(home.where.answersPath()).removeRecursively());
+    auto retry = request;
+    retry.counter = r.counter;
+    retry.pending = r.pending;
+    for (int i = 0; i < 2; ++i) {
+        const auto done = ResultsStore::save(retry, report.writer());
+        QVERIFY2(done.ok(), qPrintable(done.message));
+    }
+    const QByteArray lines = fixture::readAll(home.where.answersPath());
+    QCOMPARE(lines.count('\n'), 1);
+    QVERIFY(lines.contains(AnswersLog::reportField(keyGiven)));
+    QCOMPARE(fixture::readAll(home.where.logPath()).count(cp1251::encode(u">>Сохранение в файл:"_qs)), 1);
+}
+
+void TestResultsStore::answersAppendKeepsWholeLines_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<bool>("completing"); // a save completed: the line only when not there
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray mine = R"({"report":"d/t/r1.rtf","x":1})";
+    const QByteArray other = R"({"report":"d/t/r0.rtf","x":0})";
+    QTest::newRow("first line") << QByteArray() << false << mine + '\n';
+    QTest::newRow("appended after whole lines") << other + '\n' << false << other + '\n' + mine + '\n';
+    QTest::newRow("a torn last line is cut back")
+        << other + "\n{\"report\":\"d/t/r9" << false << other + '\n' + mine + '\n';
+    QTest::newRow("completed: a whole line of the report is there") << mine + '\n' << true << mine + '\n';
+    QTest::newRow("completed: its torn line is not taken for it")
+        << other + '\n' + mine.first(20) << true << other + '\n' + mine + '\n';
+}
+
+void TestResultsStore::answersAppendKeepsWholeLines()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, completing);
+    QFETCH(QByteArray, after);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromLatin1(AnswersLog::kFileName));
+    if (!before.isEmpty())
+        QVERIFY(fixture::writeCp1251(path, QString::fromLatin1(before)));
+    QString why;
+    const QByteArray line = R"({"report":"d/t/r1.rtf","x":1})";
+    QVERIFY2(ResultsStore::appendAnswers(path, line, u"d/t/r1.rtf"_qs, completing, &why), qPrintable(why));
+    QCOMPARE(fixture::readAll(path), after);
+    QVERIFY(!QFileInfo::exists(path + u".lock"_qs));
 }
 
 void TestResultsStore::saveAfterMidnightUsesTheStartDay()

@@ -6,10 +6,14 @@
 #include "files/Cp1251.h"
 #include "files/IniFile.h"
 #include "Fixture.h"
+#include "results/AnswersLog.h"
 #include "results/ResultsStore.h"
 #include "run/RunSession.h"
 #include "settings/TesterSettings.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
@@ -140,6 +144,8 @@ private slots:
     void failedSaveKeepsTheResult_data();
     void failedSaveKeepsTheResult();
     void journalFollowsTheRunAcrossACrash();
+    void everyAnswerKeptBesideTheLog();
+    void answersCompletedAfterACrashInTheSave();
     void examLinesInTheReport_data();
     void examLinesInTheReport();
 };
@@ -397,6 +403,101 @@ void TestRunSession::journalFollowsTheRunAcrossACrash()
         RunJournal::resumeLine(QDateTime(QDate(2026, 3, 5), QTime(9, 30, 0)), 1).section(u"\r\n"_qs, -1)));
     QVERIFY(report.contains(u"Получены ответы на 2 вопроса из 2"_qs));
     QCOMPARE(t.session.dayCounter(), 1);
+}
+
+// A saved run leaves one line in the day's Answers.jsonl: who, where, the totals, and each
+// question in asking order with what was shown and taken, the judgement, points and seconds.
+void TestRunSession::everyAnswerKeptBesideTheLog()
+{
+    Home home(1);
+    Tester t(home);
+    t.begin();
+    t.answer(1, 2, 4); // right
+    t.answer(1, 3, 7); // wrong
+    QCOMPARE(t.session.save(Mode::AtRunEnd), Outcome::Saved);
+
+    const QByteArray bytes = fixture::readAll(home.file(u"Results/2026-03-05/Answers.jsonl"_qs));
+    QCOMPARE(bytes.count('\n'), 1);
+    QVERIFY(bytes.endsWith('\n'));
+    QJsonParseError error;
+    const QJsonObject line = QJsonDocument::fromJson(bytes, &error).object();
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    QCOMPARE(line["format"].toString(), u"veritor-answers"_qs);
+    QCOMPARE(line["version"].toInt(), 1);
+    QCOMPARE(line["report"].toString(), u"2026-03-05/Физика/t1/CompID_07-Num_01.rtf"_qs);
+    QCOMPARE(line["compId"].toInt(), 7);
+    QCOMPARE(line["name"].toString(), u"Иванов Иван"_qs);
+    QCOMPARE(line["group"].toString(), u"9а"_qs);
+    QCOMPARE(line["category"].toString(), u"Физика"_qs);
+    QCOMPARE(line["test"].toString(), u"t1"_qs);
+    QCOMPARE(line["title"].toString(), u"Проверка"_qs);
+    QCOMPARE(line["scoring"].toString(), u"grade"_qs);
+    QCOMPARE(line["points"].toInt(), 10);
+    QCOMPARE(line["max"].toInt(), 20);
+    QCOMPARE(line["percent"].toInt(), 50);
+    QCOMPARE(line["right"].toInt(), 1);
+    QCOMPARE(line["wrong"].toInt(), 1);
+    QCOMPARE(line["end"].toString(), u"all answered"_qs);
+    QCOMPARE(line["askable"].toArray(), QJsonArray({1, 2}));
+    const QJsonArray questions = line["questions"].toArray();
+    QCOMPARE(questions.size(), 2);
+    const QList<int> order = t.session.run().numbers();
+    const struct
+    {
+        int chosen, points, seconds;
+        const char *result;
+    } wanted[2]{{2, 10, 4, "right"}, {3, 0, 7, "wrong"}};
+    for (int p = 0; p < 2; ++p) {
+        const QJsonObject q = questions[p].toObject();
+        QCOMPARE(q["pos"].toInt(), p + 1);
+        QCOMPARE(q["rec"].toInt(), order[p]);
+        QCOMPARE(q["kind"].toString(), u"R"_qs);
+        QCOMPARE(q["shown"].toArray(), QJsonArray({1, 2, 3}));
+        QCOMPARE(q["chosen"].toArray(), QJsonArray({wanted[p].chosen}));
+        QCOMPARE(q["key"].toArray(), QJsonArray({2}));
+        QCOMPARE(q["result"].toString(), QString::fromLatin1(wanted[p].result));
+        QCOMPARE(q["points"].toInt(), wanted[p].points);
+        QCOMPARE(q["max"].toInt(), 10);
+        QCOMPARE(q["seconds"].toInt(), wanted[p].seconds);
+        QCOMPARE(q["id"].toString().size(), 12);
+    }
+    // Both records have the same keys and no text files: the same identity.
+    QCOMPARE(questions[0]["id"], questions[1]["id"]);
+}
+
+// A save cut off after its record (the answers' file was a folder, as a crash there leaves
+// things) is completed at the next start from the journal: the line once, no second record.
+void TestRunSession::answersCompletedAfterACrashInTheSave()
+{
+    Home home(1);
+    const QString answers = home.file(u"Results/2026-03-05/Answers.jsonl"_qs);
+    {
+        Tester t(home);
+        t.begin();
+        QVERIFY(QDir().mkpath(answers));
+        t.answer(2);
+        QCOMPARE(t.session.save(Mode::AtRunEnd), Outcome::Failed);
+        QVERIFY(t.session.failureText().contains(u"ответы по вопросам не добавлены"_qs));
+        QCOMPARE(journalOf(t)->state, RunJournal::State::Saving);
+    }
+    QVERIFY(QDir(answers).removeRecursively());
+    Tester t(home, false);
+    std::optional<RunJournal> left = journalOf(t);
+    QVERIFY(left);
+    t.session.chooseCategory(t.session.findCategory(left->category));
+    t.session.chooseTest(t.session.findTestFolder(left->testFolder));
+    t.session.setParticipant({left->participantName, left->participantGroup});
+    const RunSession::Resumption resumed =
+        t.session.resume(std::move(*left), [](int, int, bool) { return QByteArray("{\\rtf1 box}"); });
+    QVERIFY2(resumed.ok, qPrintable(resumed.error));
+    QCOMPARE(t.session.save(Mode::ByHand), Outcome::Saved);
+    const QByteArray bytes = fixture::readAll(answers);
+    QCOMPARE(bytes.count('\n'), 1);
+    QCOMPARE(QJsonDocument::fromJson(bytes)["questions"].toArray().size(), 2);
+    QCOMPARE(QJsonDocument::fromJson(bytes)["points"].toInt(), 20);
+    const QByteArray log = fixture::readAll(home.file(u"Results/2026-03-05/Table.log"_qs));
+    QCOMPARE(log.count(cp1251::encode(u">>Сохранение в файл:"_qs)), 1);
+    QVERIFY(!QFileInfo::exists(home.resultDir() + u"CompID_07-Num_02.rtf"_qs));
 }
 
 void TestRunSession::examLinesInTheReport_data()

@@ -12,8 +12,12 @@
 // With --tear-log PERMILLE [--tear-after N], the log append after N whole ones (0 by default)
 // writes that share of its record's bytes (at least one, never all), says "T", and the
 // driver kills itself with SIGKILL while it holds the log's lock.
+// With --tear-answers PERMILLE, the first append to Answers.jsonl writes that share of its
+// line's bytes (none for 0, the whole line for 1000), says "U", and the driver kills itself
+// the same way: the report and its record are saved, its journal still says "saving".
 
 #include "CrashAnswer.h"
+#include "results/AnswersLog.h"
 #include "results/ResultsLog.h"
 #include "run/RunJournal.h"
 #include "Services.h"
@@ -67,6 +71,17 @@ void tearAppend(int fd, const QByteArray &bytes, qint64 at)
     ::raise(SIGKILL);
 }
 
+int tearAnswersPermille = 0;
+
+void tearAnswers(int fd, const QByteArray &bytes, qint64 at)
+{
+    const qsizetype part = std::clamp<qsizetype>(bytes.size() * tearAnswersPermille / 1000, 0, bytes.size());
+    if (part > 0 && (::pwrite(fd, bytes.constData(), size_t(part), off_t(at)) != part || ::fdatasync(fd) != 0))
+        std::abort();
+    say(u"U"_qs);
+    ::raise(SIGKILL);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -84,6 +99,11 @@ int main(int argc, char **argv)
         appendsBeforeTear = args.contains(u"--tear-after"_qs) ? value(u"--tear-after"_qs).toInt() : 0;
         ResultsLog::beforeAppendWrite = tearAppend;
     }
+    if (args.contains(u"--tear-answers"_qs)) {
+        tearAnswersPermille = value(u"--tear-answers"_qs).toInt();
+        AnswersLog::beforeAppendWrite = tearAnswers;
+    }
+
 
     YesDialogs dialogs;
     SoundPlayer sound{SoundPlayer::Output::Silent};

@@ -11,8 +11,10 @@
 // keeps it, and removed once the save is done (kept with --keep-journal). --day names the
 // day folder (2026-03-05 by default). Prints "saved N" and exits 0,
 // or the failure; "report N" is printed as each report is named (for a kill mid-save). A
-// journal left in DIR by a run killed mid-save is completed first.
+// journal left in DIR by a run killed mid-save is completed first. Every save also appends its
+// line of per-answer data to Answers.jsonl.
 
+#include "results/AnswersLog.h"
 #include "results/ResultsLog.h"
 #include "results/ResultsStore.h"
 #include "run/RunJournal.h"
@@ -149,6 +151,11 @@ int main(int argc, char **argv)
         request.now = QDateTime(QDate(2026, 3, 5), QTime(9, 5, 0));
         request.log = sample(i);
         request.pending = pending;
+        // A line of per-answer data of some kilobytes, as a run of 30 questions gives.
+        request.answersLine = [&](const QString &key) {
+            return R"({"format":"veritor-answers",)" + AnswersLog::reportField(key) + R"(,"pad":")"
+                   + QByteArray(4000, char('a' + compId % 26)) + R"("})";
+        };
         const auto result = ResultsStore::save(request, [&](const QString &lines) {
             return "{\\rtf1\\ansi " + lines.toUtf8().toPercentEncoding() + "\\par " + QByteArray(2000, 'x') + "}";
         });

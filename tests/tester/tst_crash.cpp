@@ -13,6 +13,9 @@
 // whole records, report numbers 1..n used once each, the day counter at n, no lock left.
 // A second case has two computers save into one folder and kills one of them while it holds
 // the log's lock in the middle of its record: the other breaks the stale lock and saves on.
+// Both cases also kill the driver between a saved record and its line of per-answer data
+// (Answers.jsonl, torn in its bytes or not begun): the next start adds the line once, and at
+// the end every report has exactly one whole line whose answers and totals are the seed's.
 //
 // VERITOR_CRASH_KILLS (default 24) and VERITOR_CRASH_SEED (default 1) make it longer or
 // another; scripts/crash-test.sh runs the full count.
@@ -20,6 +23,7 @@
 #include "files/Cp1251.h"
 #include "files/IniFile.h"
 #include "Fixture.h"
+#include "results/AnswersLog.h"
 #include "results/ResultsLog.h"
 #include "results/ResultsStore.h"
 #include "results/SafeWrite.h"
@@ -28,6 +32,9 @@
 
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -184,6 +191,27 @@ QString readLog(const QByteArray &bytes, QHash<QString, QStringList> *records)
     return QString();
 }
 
+// Answers.jsonl read strictly: nothing but whole lines, each a JSON object, one per report.
+// The lines by their report's key; an error says what is wrong.
+QString readAnswers(const QByteArray &bytes, QHash<QString, QJsonObject> *lines)
+{
+    if (bytes.isEmpty())
+        return QString();
+    if (!bytes.endsWith('\n'))
+        return u"Answers.jsonl ends inside a line"_qs;
+    for (const QByteArray &line : bytes.chopped(1).split('\n')) {
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
+        if (error.error != QJsonParseError::NoError || !doc.isObject())
+            return u"a line that is not whole: "_qs + QString::fromUtf8(line.left(200));
+        const QString report = doc["report"].toString();
+        if (lines->contains(report))
+            return u"two lines of "_qs + report;
+        lines->insert(report, doc.object());
+    }
+    return QString();
+}
+
 // How the runs of one computer went, as its driver told: resumes after how many answers
 // (all, and those it answered on from), and the answers by position.
 struct RunLog
@@ -196,7 +224,8 @@ struct RunLog
 // seed's answers and totals, the resume line of every resume it went on from, and a record of
 // the same counts, percent, points and time. Returns the failures and the number of reports.
 QStringList checkResults(const ResultsStore::Location &where, int compId, quint64 seed, const QHash<int, RunLog> &runs,
-                         const QHash<QString, QStringList> &records, int *saved)
+                         const QHash<QString, QStringList> &records, const QHash<QString, QJsonObject> &answers,
+                         int *saved)
 {
     QStringList failures;
     const int n = ResultsStore::readDayCounter(where, compId);
@@ -264,13 +293,44 @@ QStringList checkResults(const ResultsStore::Location &where, int compId, quint6
         if (record != recordWanted)
             failures << at + u"record\n  "_qs + record.join(u"\n  "_qs) + u"\nwanted\n  "_qs
                             + recordWanted.join(u"\n  "_qs);
+        // Its line of per-answer data: the same run, every answer the seed's, the same totals.
+        const QJsonObject line = answers.value(AnswersLog::reportKey(where.resultsDir, path));
+        if (line.isEmpty()) {
+            failures << at + u"no line in Answers.jsonl"_qs;
+            continue;
+        }
+        const QJsonArray questions = line["questions"].toArray();
+        const QList<int> lineTotals{line["right"].toInt(), line["skipped"].toInt(), line["points"].toInt(),
+                                    line["max"].toInt(),   line["percent"].toInt(), int(questions.size())};
+        const QList<int> totalsWanted{right, skipped, points, max, percent, kQuestions};
+        if (line["name"].toString() != u"Ученик %1"_qs.arg(f.run) || line["compId"].toInt() != compId
+            || lineTotals != totalsWanted)
+            failures << at + u"Answers.jsonl: run of "_qs + line["name"].toString() + u", totals "_qs
+                            + joined(lineTotals) + u", wanted "_qs + joined(totalsWanted);
+        for (int p = 1; p <= questions.size() && p <= kQuestions; ++p) {
+            const QJsonObject q = questions[p - 1].toObject();
+            const int seedAnswer = crashAnswer(seed, f.run, p, answerCount(f.answers.value(p).first));
+            const QJsonArray chosen = q["chosen"].toArray();
+            const QString result = q["result"].toString();
+            const QString resultWanted = seedAnswer == 0        ? u"skipped"_qs
+                                         : seedAnswer == kRight ? u"right"_qs
+                                                                : u"wrong"_qs;
+            if (q["pos"].toInt() != p || q["rec"].toInt() != f.answers.value(p).first || result != resultWanted
+                || chosen != (seedAnswer == 0 ? QJsonArray() : QJsonArray{seedAnswer}))
+                failures << at
+                                + u"Answers.jsonl position %1: record %2, %3 %4; the seed gave %5"_qs.arg(p)
+                                      .arg(q["rec"].toInt())
+                                      .arg(result,
+                                           QString::fromUtf8(QJsonDocument(chosen).toJson(QJsonDocument::Compact)))
+                                      .arg(seedAnswer);
+        }
     }
     return failures;
 }
 
 struct Tally
 {
-    int kills = 0, inRun = 0, inSave = 0, atStart = 0, tears = 0, resumed = 0, tornLogs = 0;
+    int kills = 0, inRun = 0, inSave = 0, atStart = 0, tears = 0, resumed = 0, tornLogs = 0, answerTears = 0;
 };
 
 } // namespace
@@ -376,10 +436,10 @@ void TestCrash::killedAtRandomMomentsLosesNothing()
         if (QTest::currentTestFailed())
             return;
     }
-    qInfo("in all: kills %d (in a run %d, in a save %d, at the start %d, between a record's bytes %d); resumed %d "
-          "times; Table.log seen torn after a kill %d times; %lld s",
-          total.kills, total.inRun, total.inSave, total.atStart, total.tears, total.resumed, total.tornLogs,
-          clock.elapsed() / 1000);
+    qInfo("in all: kills %d (in a run %d, in a save %d, at the start %d, between a record's bytes %d, before or in an "
+          "answers' line %d); resumed %d times; Table.log seen torn after a kill %d times; %lld s",
+          total.kills, total.inRun, total.inSave, total.atStart, total.tears, total.answerTears, total.resumed,
+          total.tornLogs, clock.elapsed() / 1000);
 }
 
 void TestCrash::killRound(int wanted, Tally &total)
@@ -409,17 +469,25 @@ void TestCrash::killRound(int wanted, Tally &total)
         // Where to kill: during a run after some answers, during a save, as it starts, or
         // (the driver itself) between the bytes of a record; at least one such tear a round,
         // the first cut past the record's report line.
+        // Or between a saved record and its answers' line: the first not begun, the second
+        // written whole (the journal still says "saving"), the others torn at random.
         int mode = -1;
         if (!last)
-            mode = (tally.tears == 0 && tally.kills >= wanted / 2) || random.bounded(8) == 0 ? 3
-                   : random.bounded(10) < 4                                                  ? 0
-                   : random.bounded(10) < 7                                                  ? 1
-                                                                                             : 2;
+            mode = (tally.tears == 0 && tally.kills >= wanted / 2) || random.bounded(8) == 0             ? 3
+                   : (tally.answerTears < 2 && tally.kills >= wanted * 2 / 3) || random.bounded(10) == 0 ? 4
+                   : random.bounded(10) < 4                                                              ? 0
+                   : random.bounded(10) < 7                                                              ? 1
+                                                                                                         : 2;
         const int tearPermille = tally.tears == 0 ? 900 : 1 + random.bounded(999);
+        const int answersPermille = tally.answerTears == 0   ? 0
+                                    : tally.answerTears == 1 ? 1000
+                                                             : int(random.bounded(1001));
         QStringList args{u"--home"_qs,         m_home, u"--seed"_qs, QString::number(m_seed), u"--runs"_qs,
                          QString::number(runs)};
         if (mode == 3)
             args << u"--tear-log"_qs << QString::number(tearPermille);
+        if (mode == 4)
+            args << u"--tear-answers"_qs << QString::number(answersPermille);
         QProcess driver;
         driver.setProcessChannelMode(QProcess::SeparateChannels);
         driver.setStandardInputFile(QProcess::nullDevice());
@@ -432,7 +500,7 @@ void TestCrash::killRound(int wanted, Tally &total)
         since.start();
         int answersSeen = 0, savingRun = 0, savesDone = 0;
         qint64 saveStarted = 0;
-        bool killed = false, inSave = false, torn = false;
+        bool killed = false, inSave = false, torn = false, answersTorn = false;
         QPair<int, int> resumedAt{0, -1}; // run and answers, until its next answer
         const auto kill = [&] {
             ::kill(pid_t(driver.processId()), SIGKILL);
@@ -484,6 +552,8 @@ void TestCrash::killRound(int wanted, Tally &total)
                                       .arg(resumedAt.second);
             } else if (f[0] == u"T") {
                 torn = true;
+            } else if (f[0] == u"U") {
+                answersTorn = true;
             } else if (f[0] == u"M") {
                 m_failures << u"message shown: "_qs + line;
             }
@@ -493,7 +563,7 @@ void TestCrash::killRound(int wanted, Tally &total)
             while (driver.canReadLine()) {
                 const QString line = QString::fromUtf8(driver.readLine()).trimmed();
                 handle(line);
-                if (killed || torn)
+                if (killed || torn || answersTorn)
                     continue;
                 if (mode == 0 && line.startsWith(u"A "_qs) && answersSeen >= afterAnswers) {
                     QThread::usleep(random.bounded(3000));
@@ -513,10 +583,12 @@ void TestCrash::killRound(int wanted, Tally &total)
             QVERIFY(driver.waitForFinished(30000));
         while (driver.canReadLine())
             handle(QString::fromUtf8(driver.readLine()).trimmed());
-        if ((killed || torn) && driver.exitStatus() == QProcess::CrashExit) {
+        if ((killed || torn || answersTorn) && driver.exitStatus() == QProcess::CrashExit) {
             ++tally.kills;
             if (torn)
                 ++tally.tears;
+            else if (answersTorn)
+                ++tally.answerTears;
             else if (inSave && savingRun != 0)
                 ++tally.inSave;
             else if (mode == 2)
@@ -526,6 +598,9 @@ void TestCrash::killRound(int wanted, Tally &total)
             checkAfterKill();
             if (torn && logEndsWhole())
                 m_failures << u"a record torn in its bytes is not seen torn"_qs;
+            if (answersTorn && answersPermille > 0 && answersPermille < 1000
+                && fixture::readAll(m_results + QString::fromLatin1(AnswersLog::kFileName)).endsWith('\n'))
+                m_failures << u"a line of Answers.jsonl torn in its bytes is not seen torn"_qs;
         } else {
             QVERIFY2(
                 driver.exitStatus() == QProcess::NormalExit && driver.exitCode() == 0,
@@ -560,6 +635,7 @@ void TestCrash::killRound(int wanted, Tally &total)
     QVERIFY2(m_failures.isEmpty(), qPrintable(m_failures.mid(0, 20).join(u'\n')));
     QVERIFY2(tally.tears > 0 && tally.tornLogs >= tally.tears,
              qPrintable(u"tears %1, torn logs seen %2"_qs.arg(tally.tears).arg(tally.tornLogs)));
+    QVERIFY2(wanted < 8 || tally.answerTears > 1, "fewer than two kills between a record and its answers' line");
 
     checkEnd(m_home + u"Results/"_qs, {{7, m_seed}}, {m_home});
     if (QTest::currentTestFailed())
@@ -567,10 +643,10 @@ void TestCrash::killRound(int wanted, Tally &total)
     int resumedReports = 0;
     for (const ReportFacts &f : std::as_const(m_reports))
         resumedReports += !f.resumedAfter.isEmpty();
-    qInfo("seed %llu: kills %d (in a run %d, in a save %d, at the start %d, between a record's bytes %d); runs saved "
-          "%d, resumed %d times, %d reports with a resume line seen after a kill; Table.log seen torn after a kill "
-          "%d times; %lld s",
-          m_seed, tally.kills, tally.inRun, tally.inSave, tally.atStart, tally.tears,
+    qInfo("seed %llu: kills %d (in a run %d, in a save %d, at the start %d, between a record's bytes %d, before or "
+          "in an answers' line %d); runs saved %d, resumed %d times, %d reports with a resume line seen after a kill; "
+          "Table.log seen torn after a kill %d times; %lld s",
+          m_seed, tally.kills, tally.inRun, tally.inSave, tally.atStart, tally.tears, tally.answerTears,
           ResultsStore::readDayCounter({m_home + u"Results/"_qs, u"2026-03-05"_qs, u"Проверка"_qs, u"t1"_qs}, 7),
           tally.resumed, resumedReports, tally.tornLogs, clock.elapsed() / 1000);
     QVERIFY(tally.kills >= wanted);
@@ -581,6 +657,7 @@ void TestCrash::killRound(int wanted, Tally &total)
     total.tears += tally.tears;
     total.resumed += tally.resumed;
     total.tornLogs += tally.tornLogs;
+    total.answerTears += tally.answerTears;
 }
 
 // The end of the day in a results folder: every computer's reports and records right (the
@@ -594,18 +671,22 @@ void TestCrash::checkEnd(const QString &resultsDir, const QList<QPair<int, quint
     QHash<QString, QStringList> records;
     const QString logError = readLog(log, &records);
     QVERIFY2(logError.isEmpty(), qPrintable(logError));
+    QHash<QString, QJsonObject> answers;
+    const QString answersError = readAnswers(fixture::readAll(where.answersPath()), &answers);
+    QVERIFY2(answersError.isEmpty(), qPrintable(answersError));
     int reports = 0;
     QStringList failures;
     for (const auto &[compId, seed] : computers) {
         int n = 0;
         failures << checkResults(where, compId, seed, compId == computers[0].first ? m_runs : QHash<int, RunLog>(),
-                                 records, &n);
+                                 records, answers, &n);
         reports += n;
     }
     for (const QString &failure : failures.mid(0, 10))
         qWarning("%s", qPrintable(failure)); // a failure's message is cut short
     QVERIFY2(failures.isEmpty(), qPrintable(u"%1 failures, the first: "_qs.arg(failures.size()) + failures.value(0)));
     QCOMPARE(records.size(), reports);
+    QCOMPARE(answers.size(), reports);
     ResultsLog rows;
     const ResultsLog::Error error = rows.load(log);
     QVERIFY2(!error, qPrintable(error.detail()));
@@ -625,7 +706,8 @@ void TestCrash::checkEnd(const QString &resultsDir, const QList<QPair<int, quint
         const QString name = file.fileName();
         if (file.isDir() ? name.contains(u".lock"_qs) : file.path().contains(u".lock"_qs))
             locks << name;
-        else if (file.isFile() && !name.endsWith(u".rtf"_qs) && name != u"Table.log"_qs && name != u"result.ini"_qs)
+        else if (file.isFile() && !name.endsWith(u".rtf"_qs) && name != u"Table.log"_qs && name != u"result.ini"_qs
+                 && name != QLatin1StringView(AnswersLog::kFileName))
             left << name;
     }
     // The last runs ended normally: the locks of every save, those of killed saves too, are

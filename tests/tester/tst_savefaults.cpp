@@ -134,11 +134,11 @@ void TestSaveFaults::faultAtEveryStepOfASave_data()
     QTest::addColumn<ResultsStore::SaveStep>("step");
     using S = ResultsStore::SaveStep;
     for (Fault f : {Fault::Full, Fault::ReadOnly, Fault::Dropped})
-        for (S s : {S::Folders, S::Report, S::Counter, S::Log}) {
+        for (S s : {S::Folders, S::Report, S::Counter, S::Log, S::Answers}) {
             if (f == Fault::Full && s == S::Folders)
                 continue; // folders take no room on tmpfs
             static const char *steps[] = {"before the folders", "as the report is written", "before the counter",
-                                          "before the record"};
+                                          "before the record", "before the answers' line"};
             QTest::addRow("%s %s", faultName(f), steps[int(s)]) << f << s;
         }
 }
@@ -169,6 +169,8 @@ void TestSaveFaults::faultAtEveryStepOfASave()
     request.log.title = u"Проверка"_qs;
     request.log.tail = u"4/4•3•1•0•0•\r\n05.03.2026 9:00:00/9:05:00, 5 мин  0 сек •75%, 30/40•4•"_qs;
     request.expectedKind = SaveFault::fileSystemKind(where.resultsDir);
+    const QByteArray answers = R"({"format":"veritor-answers","questions":")" + QByteArray(8 * 1024, 'q') + R"("})";
+    request.answersLine = [&](const QString &) { return answers; };
     bool failed = false;
     request.beforeStep = [&](ResultsStore::SaveStep s) {
         if (s == step && !std::exchange(failed, true))
@@ -182,7 +184,8 @@ void TestSaveFaults::faultAtEveryStepOfASave()
     QVERIFY2(namesCause(r.message, fault), qPrintable(r.message));
     QVERIFY2(r.message.contains(where.resultsDir) || r.message.contains(place.root), qPrintable(r.message));
     QVERIFY(r.message.contains(u"Результат не потерян"_qs));
-    const bool reportOnDisk = step == ResultsStore::SaveStep::Counter || step == ResultsStore::SaveStep::Log;
+    const bool reportOnDisk = step == ResultsStore::SaveStep::Counter || step == ResultsStore::SaveStep::Log
+                              || step == ResultsStore::SaveStep::Answers;
     QCOMPARE(r.pending.isSet(), reportOnDisk);
 
     QVERIFY(place.mend(fault));
@@ -206,6 +209,7 @@ void TestSaveFaults::faultAtEveryStepOfASave()
     ResultsLog rows;
     QVERIFY(!rows.loadFile(where.logPath()));
     QCOMPARE(rows.rowCount(), 1);
+    QCOMPARE(fixture::readAll(where.answersPath()), answers + '\n');
 }
 
 void TestSaveFaults::testerShowsTheFaultAndSavesOnceMended_data()

@@ -2,8 +2,8 @@
 // with a private configuration, its share mounted twice through the FUSE SMB client smbnetfs,
 // a home saving through each mount. The second computer is killed (SIGKILL) in the middle of
 // saves and started again, as after a crash; it completes the save its journal tells of.
-// Then: every report logged once and whole, one header, both counters right, no report
-// number given twice, no lock or temporary file left. Skipped, with the reason, where smbd,
+// Then: every report logged once and whole, with one whole line of per-answer data, one
+// header, both counters right, no report number given twice, no lock or temporary file left. Skipped, with the reason, where smbd,
 // smbnetfs or FUSE cannot be had.
 //
 // VERITOR_SMB_SAVES (default 30) saves per computer and VERITOR_SMB_KILLS (default 2) kills;
@@ -11,6 +11,7 @@
 #include "FaultMounts.h"
 #include "files/Cp1251.h"
 #include "Fixture.h"
+#include "results/AnswersLog.h"
 #include "results/ResultsLog.h"
 #include "results/ResultsStore.h"
 #include "results/SafeWrite.h"
@@ -108,6 +109,14 @@ void TestSmbSave::twoComputersSaveOnOneSambaShare()
     qint64 damaged = 0;
     QCOMPARE(SafeWrite::wholeLogEnd(log.right(65536), log.size(), &damaged), qint64(log.size()));
     QCOMPARE(damaged, qint64(-1));
+    // Answers.jsonl: nothing but whole lines, one per report.
+    const QByteArray answers = fixture::readAll(where.answersPath());
+    QVERIFY(answers.endsWith('\n'));
+    QCOMPARE(answers.count('\n'), 2 * saves);
+    const QByteArray lineStart = "{\"format\":\"veritor-answers\",", lineEnd = "\"}";
+    for (const QByteArray &line : answers.chopped(1).split('\n'))
+        QVERIFY2(line.startsWith(lineStart) && line.endsWith(lineEnd) && line.size() > 4000,
+                 line.left(100).constData());
     for (int h = 1; h <= 2; ++h) {
         QCOMPARE(ResultsStore::readDayCounter(where, h), saves);
         const QString mount = h == 1 ? one : two;
@@ -122,6 +131,10 @@ void TestSmbSave::twoComputersSaveOnOneSambaShare()
                 + cp1251::encode(u">>Сохранение в файл: "_qs + mount + u"Results/2026-03-05/Физика/t1/"_qs + name)
                 + "\r\n";
             QVERIFY2(log.count(logged) == 1, qPrintable(name + u" logged "_qs + QString::number(log.count(logged))));
+            // Its line of per-answer data, once and whole.
+            const QByteArray field = AnswersLog::reportField(u"2026-03-05/Физика/t1/"_qs + name);
+            QVERIFY2(answers.count(field) == 1,
+                     qPrintable(name + u" answers' lines "_qs + QString::number(answers.count(field))));
         }
     }
     QStringList left;
