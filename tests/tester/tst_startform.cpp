@@ -17,6 +17,7 @@
 #include "StartForm.h"
 #include "TesterContext.h"
 #include "TestForm.h"
+#include "WindowPlace.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -123,6 +124,7 @@ private slots:
     void hintsAndInformationBox();
     void pathsInMessagesUseOneSeparator();
     void startUpPauseKeepsTheWindowThreadGoing();
+    void windowSize();
 };
 
 void TestStartForm::startChecksRefuseWithTheirMessage_data()
@@ -502,6 +504,39 @@ void TestStartForm::startUpPauseKeepsTheWindowThreadGoing()
     QVERIFY(!startShown);
     QVERIFY(form.isVisible());
     QVERIFY(!form.splash()->isVisible());
+}
+
+// F11 toggles between the designed size, centred, and the work area, with the window fixed at
+// either; a double click on the top panel puts it back; with the automatic size (SWSIZE) the
+// result view is large and the choosing view normal.
+void TestStartForm::windowSize()
+{
+    Home home;
+    home.makeTest(1, 1);
+    Tester t(home.path());
+    t.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&t.form));
+    const QRect work = WindowPlace::workArea(&t.form);
+    const QSize normal(820, 600); // where it goes depends on the screen: wider than this one's
+    QTRY_COMPARE(t.form.size(), normal);
+    QTest::keyClick(&t.form, Qt::Key_F11);
+    QTRY_COMPARE(t.form.geometry(), work);
+    QCOMPARE(t.form.minimumSize(), work.size());
+    QCOMPARE(t.form.maximumSize(), work.size());
+    t.form.move(t.form.pos() + QPoint(20, 10));
+    QTest::mouseDClick(t.form.panTop, Qt::LeftButton, {}, QPoint(3, 3));
+    QTRY_COMPARE(t.form.geometry(), work);
+    QTest::keyClick(&t.form, Qt::Key_F11);
+    QTRY_COMPARE(t.form.size(), normal);
+    QCOMPARE(t.form.maximumSize(), normal);
+
+    t.ctx.settings.swSize = true;
+    t.chooseFirstTest();
+    t.run({'2', '2'});
+    QVERIFY(!t.form.choosingView());
+    QTRY_COMPARE(t.form.size(), work.size());
+    t.form.setChoosingView(true);
+    QTRY_COMPARE(t.form.size(), normal);
 }
 
 QTEST_MAIN(TestStartForm)

@@ -9,6 +9,7 @@
 #include "Services.h"
 #include "ViewBookmarks.h"
 #include "ViewForm.h"
+#include "WindowPlace.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -52,6 +53,7 @@ private slots:
     void caretPosition();
     void favouriteFont();
     void handedFileOpensInFront();
+    void windowSize();
 
 private:
     std::unique_ptr<ViewForm> makeForm();
@@ -657,6 +659,27 @@ void TestViewForm::handedFileOpensInFront()
     QCOMPARE(form->currentPath(), second);
     m_s->dialogs.yes();
     form->close();
+}
+
+// F11 toggles between the bounds remembered at start (the designed size) and the work area; a
+// double click on the top panel puts a moved window back.
+void TestViewForm::windowSize()
+{
+    auto form = makeForm();
+    const QSize normal(ViewForm::kDesignWidth, ViewForm::kDesignHeight);
+    QCOMPARE(form->normalBounds().size(), normal);
+    QTest::keyClick(form.get(), Qt::Key_F11);
+    QVERIFY(form->isLarge());
+    // The work area's height; its width too where the designed width fits in it.
+    const QRect work = WindowPlace::workArea(form.get());
+    QTRY_COMPARE(form->size(), work.size().expandedTo(form->minimumSize()));
+    const QPoint large = form->pos();
+    form->move(large + QPoint(20, 10));
+    QTest::mouseDClick(form->panTop, Qt::LeftButton, {}, QPoint(3, 3));
+    QTRY_COMPARE(form->pos(), large);
+    QTest::keyClick(form.get(), Qt::Key_F11);
+    QVERIFY(!form->isLarge());
+    QTRY_COMPARE(form->size(), normal);
 }
 
 QTEST_MAIN(TestViewForm)
