@@ -86,20 +86,7 @@ void MultiForm::buildTop()
     sbPaste =
         p.button(p.pasteAndSelect, panTop, "sbPaste", u"Вставить текст из буфера обмена в редактор и выделить его"_qs);
     sbPaste->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
-    sbSelAll = p.button(p.selectAll, panTop, "sbSelAll", u"Выделить весь текст в редакторе,\r\nустановить фокус."_qs,
-                        u"Все"_qs);
-    sbUndo = p.button(p.undo, panTop, "sbUndo", u"Отменить (Ctrl + Z)"_qs);
-    sbUndo->setIcon(st->standardIcon(QStyle::SP_ArrowBack));
-    sbRedo = p.button(p.redo, panTop, "sbRedo", u"Восстановить (Ctrl + Y)"_qs);
-    sbRedo->setIcon(st->standardIcon(QStyle::SP_ArrowForward));
-    sbBold = p.letter(p.bold, panTop, "sbBold", u"Полужирный"_qs);
-    sbItalic = p.letter(p.italic, panTop, "sbItalic", u"Курсив"_qs);
-    sbUnderline = p.letter(p.underline, panTop, "sbUnderline", u"Подчеркнутый"_qs);
-    QWidget *markSlot = p.makeMark(panTop, QColor(40, 90, 200), sbBold->sizeHint().height());
-    im = p.mark();
-    sbCol = p.button(p.colour, panTop, "sbCol", u"Цвет выделенного текста"_qs);
-    sbCol->setIcon(p.colourIcon());
-    sbFont = p.button(p.font, panTop, "sbFont", u"Выбрать шрифт выделенного фрагмента"_qs, u"Шрифт..."_qs);
+    QWidget *markSlot = p.makeButtonsOf(*this, panTop, u"Все"_qs, u"Шрифт..."_qs, QColor(40, 90, 200));
     labFont = new QLabel(u"Шрифт"_qs, panTop);
     labFont->setObjectName(u"labFont"_qs);
     labFont->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -185,23 +172,11 @@ void MultiForm::buildMenu()
     pmRx = new QMenu(this);
     pmRx->setObjectName(u"pmRx"_qs);
     // The editing items are the panel's actions, which the buttons and keys share.
-    const RichTextActions &p = *m_panel;
-    miCopy = p.copy;
-    miCut = p.cut;
-    miDelete = p.deleteSelection;
-    miPaste = p.paste;
-    miSelAll = p.selectAll;
-    miUndo = p.undo;
-    pmRx->addActions({miCopy, miCut, miDelete});
-    pmRx->addSeparator();
-    miAlign = pmRx->addMenu(u"Выравнивание"_qs);
-    miAlign->addActions({p.alignLeft, p.alignCentre, p.alignRight});
-    miPicture = pmRx->addAction(u"Выбрать и вставить рисунок "_qs, this, &MultiForm::insertPicture);
-    pmRx->addAction(miPaste);
-    pmRx->addSeparator();
-    pmRx->addAction(miSelAll);
-    pmRx->addSeparator();
-    pmRx->addAction(miUndo);
+    m_panel->nameMenuItemsOf(*this);
+    miSelAll = m_panel->selectAll;
+    miPicture = new QAction(u"Выбрать и вставить рисунок "_qs, pmRx);
+    connect(miPicture, &QAction::triggered, this, &MultiForm::insertPicture);
+    miAlign = RichTools::addEditingItems(pmRx, *m_panel, u"Выравнивание"_qs, miPicture);
 }
 
 void MultiForm::connectControls()

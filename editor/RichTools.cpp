@@ -2,11 +2,14 @@
 
 #include "Dialogs.h"
 #include "editing/PictureRtf.h"
+#include "RichTextActions.h"
 #include "RichTextBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 
 namespace RichTools {
 
@@ -68,6 +71,20 @@ bool insertPicture(RichTextBox *box, Dialogs &dialogs, QString &folder)
     box->setTextCursor(cursor);
     box->setCurrentCharFormat(typing);
     return error == RtfError::None;
+}
+
+QMenu *addEditingItems(QMenu *menu, const RichTextActions &panel, const QString &alignTitle, QAction *picture)
+{
+    menu->addActions({panel.copy, panel.cut, panel.deleteSelection});
+    menu->addSeparator();
+    QMenu *align = menu->addMenu(alignTitle);
+    align->addActions({panel.alignLeft, panel.alignCentre, panel.alignRight});
+    menu->addActions({picture, panel.paste});
+    menu->addSeparator();
+    menu->addAction(panel.selectAll);
+    menu->addSeparator();
+    menu->addAction(panel.undo);
+    return align;
 }
 
 } // namespace RichTools

@@ -1,13 +1,16 @@
 #pragma once
-// @short The rich-text editors' own commands beside the shared panel: the font-attribute store
-// and picture insertion.
+// @short The rich-text editors' own commands beside the shared panel: the font-attribute store,
+// picture insertion, and the menu items they share.
 
 #include "editing/FontAttributes.h"
 
 #include <QString>
 
 class Dialogs;
+class QAction;
 class QLabel;
+class QMenu;
+class RichTextActions;
 class RichTextBox;
 
 namespace RichTools {
@@ -29,5 +32,9 @@ void showStore(QLabel *label, const FontAttributes &store);
 // into the text at the caret, at its pixel size. False when cancelled or nothing was inserted (a
 // file that could not be read says so).
 bool insertPicture(RichTextBox *box, Dialogs &dialogs, QString &folder);
+
+// The editors' items of the text box's menu, from the panel: copy, cut, delete | the alignment
+// submenu titled `alignTitle`, `picture`, paste | select all | undo. Returns the submenu.
+QMenu *addEditingItems(QMenu *menu, const RichTextActions &panel, const QString &alignTitle, QAction *picture);
 
 } // namespace RichTools

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -350,6 +351,28 @@ QIcon RichTextActions::colourIcon() const
     for (int i = 0; i < 3; ++i)
         p.fillRect(2 + i * step, (extent - 12) / 2, step - 1, 12, colours[i]);
     return QIcon(pm);
+}
+
+RichTextActions::Buttons RichTextActions::makeButtons(QWidget *parent, const QString &selectAllText,
+                                                      const QString &fontText, const QColor &markColour,
+                                                      int markSlotHeight)
+{
+    QStyle *style = parent->style();
+    Buttons b{};
+    b.selectAll = button(selectAll, parent, "sbSelAll", u"Выделить весь текст в редакторе,\r\nустановить фокус."_qs,
+                         selectAllText);
+    b.undo = button(undo, parent, "sbUndo", u"Отменить (Ctrl + Z)"_qs);
+    b.undo->setIcon(style->standardIcon(QStyle::SP_ArrowBack));
+    b.redo = button(redo, parent, "sbRedo", u"Восстановить (Ctrl + Y)"_qs);
+    b.redo->setIcon(style->standardIcon(QStyle::SP_ArrowForward));
+    b.bold = letter(bold, parent, "sbBold", u"Полужирный"_qs);
+    b.italic = letter(italic, parent, "sbItalic", u"Курсив"_qs);
+    b.underline = letter(underline, parent, "sbUnderline", u"Подчеркнутый"_qs);
+    b.markSlot = makeMark(parent, markColour, markSlotHeight > 0 ? markSlotHeight : b.bold->sizeHint().height());
+    b.colour = button(colour, parent, "sbCol", u"Цвет выделенного текста"_qs);
+    b.colour->setIcon(colourIcon());
+    b.font = button(font, parent, "sbFont", u"Выбрать шрифт выделенного фрагмента"_qs, fontText);
+    return b;
 }
 
 QFrame *RichTextActions::separator(QWidget *parent)

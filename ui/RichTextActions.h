@@ -62,6 +62,18 @@ public:
     // The paragraph's alignment: Ctrl + L, E, R.
     QAction *alignLeft = nullptr, *alignCentre = nullptr, *alignRight = nullptr;
 
+    // A window's menu items of those names are the panel's actions: miUndo, miCopy, miCut,
+    // miDelete, miPaste.
+    template<class Window>
+    void nameMenuItemsOf(Window &w) const
+    {
+        w.miUndo = undo;
+        w.miCopy = copy;
+        w.miCut = cut;
+        w.miDelete = deleteSelection;
+        w.miPaste = paste;
+    }
+
     // Formatting and alignment on or off (off for a box in plain mode).
     void setFormattingEnabled(bool on);
     // Takes the box's state now; needed after the box was given another document, which the box
@@ -81,6 +93,35 @@ public:
     // The colour button's icon: three bars, red, green and blue.
     QIcon colourIcon() const;
     static QFrame *separator(QWidget *parent);
+
+    // The buttons every rich-text window shows, named and hinted alike: sbSelAll, sbUndo, sbRedo,
+    // the style letters sbBold, sbItalic, sbUnderline with the style mark in `markSlot` beside
+    // them (as high as a letter, or `markSlotHeight`), sbCol and sbFont. The window lays them out.
+    struct Buttons
+    {
+        QToolButton *selectAll, *undo, *redo, *bold, *italic, *underline, *colour, *font;
+        QWidget *markSlot;
+    };
+    Buttons makeButtons(QWidget *parent, const QString &selectAllText, const QString &fontText,
+                        const QColor &markColour, int markSlotHeight = 0);
+    // The same into a window's controls of those names and its style mark `im`; returns the
+    // mark's slot.
+    template<class Window>
+    QWidget *makeButtonsOf(Window &w, QWidget *parent, const QString &selectAllText, const QString &fontText,
+                           const QColor &markColour, int markSlotHeight = 0)
+    {
+        const Buttons b = makeButtons(parent, selectAllText, fontText, markColour, markSlotHeight);
+        w.sbSelAll = b.selectAll;
+        w.sbUndo = b.undo;
+        w.sbRedo = b.redo;
+        w.sbBold = b.bold;
+        w.sbItalic = b.italic;
+        w.sbUnderline = b.underline;
+        w.sbCol = b.colour;
+        w.sbFont = b.font;
+        w.im = m_mark;
+        return b.markSlot;
+    }
 
     // --- The style mark ---
     // Makes the mark in a slot `slotHeight` pixels high, which the window puts beside the style

@@ -74,25 +74,12 @@ void PrintForm::buildButtons()
     panTop = new QFrame(this);
     panTop->setObjectName(QStringLiteral("panTop"));
     panTop->setFrameShape(QFrame::StyledPanel);
-    sbFont = p.button(p.font, panTop, "sbFont", u"Выбрать шрифт выделенного фрагмента"_qs, u"Шрифт"_qs);
-    sbCol = p.button(p.colour, panTop, "sbCol", u"Цвет выделенного текста"_qs);
-    sbCol->setIcon(p.colourIcon());
-    sbBold = p.letter(p.bold, panTop, "sbBold", u"Полужирный"_qs);
-    sbItalic = p.letter(p.italic, panTop, "sbItalic", u"Курсив"_qs);
-    sbUnderline = p.letter(p.underline, panTop, "sbUnderline", u"Подчеркнутый"_qs);
     // The style mark sits in a slot of its own beside the style buttons and moves within it.
-    QWidget *markSlot = p.makeMark(panTop, QColor(200, 40, 40), 30);
-    im = p.mark();
+    QWidget *markSlot = p.makeButtonsOf(*this, panTop, u"Выделить все"_qs, u"Шрифт"_qs, QColor(200, 40, 40), 30);
 
     sbPaste = p.button(p.pasteAndSelect, panTop, "sbPaste",
                        u"Вставить текст из буфера обмена в редактор и выделить его"_qs, u"Вставить"_qs);
     sbPaste->setIcon(st->standardIcon(QStyle::SP_FileDialogNewFolder));
-    sbSelAll = p.button(p.selectAll, panTop, "sbSelAll", u"Выделить весь текст в редакторе,\r\nустановить фокус."_qs,
-                        u"Выделить все"_qs);
-    sbUndo = p.button(p.undo, panTop, "sbUndo", u"Отменить (Ctrl + Z)"_qs);
-    sbUndo->setIcon(st->standardIcon(QStyle::SP_ArrowBack));
-    sbRedo = p.button(p.redo, panTop, "sbRedo", u"Восстановить (Ctrl + Y)"_qs);
-    sbRedo->setIcon(st->standardIcon(QStyle::SP_ArrowForward));
 
     auto *top = new QHBoxLayout(panTop);
     top->setContentsMargins(6, 2, 6, 2);
@@ -151,11 +138,7 @@ void PrintForm::buildMenu()
     menuAlign = menuText->addMenu(QStringLiteral("Выравнивание  (для RTF)"));
     menuAlign->addActions({p.alignLeft, p.alignCentre, p.alignRight});
     // The editing items are the panel's actions, which the buttons and keys share.
-    miUndo = p.undo;
-    miCopy = p.copy;
-    miCut = p.cut;
-    miDelete = p.deleteSelection;
-    miPaste = p.paste;
+    p.nameMenuItemsOf(*this);
     miPaste->setText(QStringLiteral("Вставить (Ctrl + V)"));
     menuText->addSeparator();
     menuText->addAction(miUndo);
