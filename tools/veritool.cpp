@@ -7,6 +7,7 @@
 
 #include "CatalogueCommand.h"
 #include "LogCommands.h"
+#include "StatsCommands.h"
 #include "Version.h"
 
 #include <QStringList>
@@ -31,6 +32,11 @@ static void usage(QTextStream &out)
            "  veritool import ФАЙЛ --into ПАПКА_КАТЕГОРИИ [--name ПАПКА]   тесты из банка GIFT или Moodle XML\n"
            "  veritool export ПАПКА_ТЕСТА --format gift|moodle-xml [-o ФАЙЛ [--force]]   тест в банк вопросов\n"
            "  veritool journal ФАЙЛ...         журнал прерванного теста (ответы, время)\n"
+           "  veritool stats ПАПКА_РЕЗУЛЬТАТОВ --test КАТЕГОРИЯ/ТЕСТ [ВЫБОР] [--csv|--json]\n"
+           "                                    анализ теста по ответам: трудность, различение, ответы\n"
+           "  veritool answers ПАПКА_РЕЗУЛЬТАТОВ --test КАТЕГОРИЯ/ТЕСТ [ВЫБОР] [--csv|--xlsx ФАЙЛ [--force]]\n"
+           "                                    таблица ответов: строка на прохождение, столбцы вопросов\n"
+           "    ВЫБОР: --day ГГГГ-ММ-ДД (можно несколько) | --from ДЕНЬ --to ДЕНЬ; --comp N; --group ГРУППА\n"
            "\n"
            "  --help, -h                        эта справка\n"
            "  --version                         версия\n"_qs;
@@ -103,6 +109,10 @@ int main(int argc, char **argv)
         if (args.size() >= 2)
             return logCommand(args.mid(1), csv, out, err);
     }
+    if (command == u"stats" && n >= 2)
+        return statsCommand(args.mid(1), out, err);
+    if (command == u"answers" && n >= 2)
+        return answersCommand(args.mid(1), out, err);
     if (command == u"--version" && n == 1) {
         out << u"veritool " VERITOR_VERSION "\n"_qs;
         return 0;

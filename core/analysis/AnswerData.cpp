@@ -8,7 +8,10 @@
 
 #include <simdjson.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 using namespace simdjson;
 
@@ -113,14 +116,14 @@ bool readQuestion(ondemand::object o, QuestionAnswer &q)
             q.chosen = bits(v);
         else if (key == "key") {
             // F, R: correct answers' numbers; S: each answer's right line.
-            QList<int> values;
-            ok = eachInt(v, [&](int, int n) { values << n; });
             q.key = 0;
-            for (int i = 0; i < values.size() && i < 8; ++i) {
-                q.matchKey[i] = qint8(values[i]);
-                if (values[i] >= 1 && values[i] <= 8)
-                    q.key |= quint8(1u << (values[i] - 1));
-            }
+            ok = eachInt(v, [&](int i, int n) {
+                if (i >= 8)
+                    return;
+                q.matchKey[i] = qint8(n);
+                if (n >= 1 && n <= 8)
+                    q.key |= quint8(1u << (n - 1));
+            });
         } else if (key == "matched")
             ok = eachInt(v, [&](int i, int n) {
                 if (i < 8)
@@ -153,21 +156,14 @@ bool readRun(ondemand::document &doc, const Selection &selection, Run &run, bool
     ondemand::object o;
     if (doc.get_object().get(o))
         return false;
-    // The test first (its keys come after the questions): another test's runs are skipped unread.
-    std::string_view format, category, test;
-    if (o.find_field_unordered("format").get_string().get(format) || format != std::string_view(AnswersLog::kFormat))
-        return false;
-    if (o.find_field_unordered("category").get_string().get(category)
-        || o.find_field_unordered("test").get_string().get(test))
-        return false;
-    if ((!selection.category.isEmpty() && text(category) != selection.category)
-        || (!selection.test.isEmpty() && text(test).compare(selection.test, Qt::CaseInsensitive) != 0))
-        return true;
-    int64_t version = 0;
-    if (o.find_field_unordered("version").get_int64().get(version) || version != AnswersLog::kVersion)
-        return false;
-    if (doc.rewind(), doc.get_object().get(o))
-        return false;
+    // One pass over the fields. The tester writes the format, version, report, category and
+    // test first: another test's run is left before its questions are read.
+    bool formatSeen = false, versionSeen = false;
+    const auto otherTest = [&] {
+        return (!selection.category.isEmpty() && !run.category.isEmpty() && run.category != selection.category)
+               || (!selection.test.isEmpty() && !run.test.isEmpty()
+                   && run.test.compare(selection.test, Qt::CaseInsensitive) != 0);
+    };
     for (auto field : o) {
         std::string_view key;
         if (field.unescaped_key().get(key))
@@ -176,10 +172,23 @@ bool readRun(ondemand::document &doc, const Selection &selection, Run &run, bool
         if (field.value().get(v))
             return false;
         bool ok = true;
-        if (key == "questions") {
+        if (key == "format") {
+            std::string_view format;
+            if (v.get_string().get(format) || format != std::string_view(AnswersLog::kFormat))
+                return false;
+            formatSeen = true;
+        } else if (key == "version") {
+            int64_t version = 0;
+            if (v.get_int64().get(version) || version != AnswersLog::kVersion)
+                return false;
+            versionSeen = true;
+        } else if (key == "questions") {
+            if (formatSeen && otherTest())
+                return true;
             ondemand::array a;
             if (v.get_array().get(a))
                 return false;
+            run.questions.reserve(99);
             for (auto element : a) {
                 ondemand::object qo;
                 QuestionAnswer q;
@@ -192,11 +201,11 @@ bool readRun(ondemand::document &doc, const Selection &selection, Run &run, bool
             ok = getString(v, run.report);
         else if (key == "day")
             ok = getString(v, run.day);
-        else if (key == "category")
-            ok = getString(v, run.category);
-        else if (key == "test")
-            ok = getString(v, run.test);
-        else if (key == "title")
+        else if (key == "category" || key == "test") {
+            ok = getString(v, key == "test" ? run.test : run.category);
+            if (ok && formatSeen && otherTest())
+                return true;
+        } else if (key == "title")
             ok = getString(v, run.title);
         else if (key == "compId")
             ok = getInt(v, run.compId);
@@ -253,7 +262,7 @@ bool readRun(ondemand::document &doc, const Selection &selection, Run &run, bool
         if (!ok)
             return false;
     }
-    if (run.report.isEmpty())
+    if (!formatSeen || !versionSeen || run.report.isEmpty() || run.category.isEmpty() || run.test.isEmpty())
         return false;
     *selected = selection.accepts(run);
     return true;
@@ -363,7 +372,8 @@ void readBytes(QByteArrayView bytes, const Selection &selection, ReadResult &int
     parseLines(padded.constData(), size_t(bytes.size()), selection, into);
 }
 
-void readFile(const QString &path, const Selection &selection, ReadResult &into)
+// Reads a file into `buffer` (kept between files, so its memory is had once) and parses it.
+static void readInto(const QString &path, const Selection &selection, ReadResult &into, QByteArray &buffer)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -376,14 +386,22 @@ void readFile(const QString &path, const Selection &selection, ReadResult &into)
         into.problems << u"Файл слишком большой: "_qs + QDir::toNativeSeparators(path);
         return;
     }
-    QByteArray buffer(size + SIMDJSON_PADDING, '\0');
+    if (buffer.size() < size + qint64(SIMDJSON_PADDING))
+        buffer = QByteArray(size + SIMDJSON_PADDING, Qt::Uninitialized);
     const qint64 got = file.read(buffer.data(), size);
     if (got < 0) {
         into.problems << u"Файл не читается: "_qs + QDir::toNativeSeparators(path) + u" ("_qs + file.errorString()
                              + u')';
         return;
     }
+    std::memset(buffer.data() + got, 0, SIMDJSON_PADDING);
     parseLines(buffer.constData(), size_t(got), selection, into);
+}
+
+void readFile(const QString &path, const Selection &selection, ReadResult &into)
+{
+    QByteArray buffer;
+    readInto(path, selection, into, buffer);
 }
 
 QStringList dayFolders(const QString &resultsDir)
@@ -398,14 +416,42 @@ QStringList dayFolders(const QString &resultsDir)
 
 ReadResult readDays(const QString &resultsDir, const QStringList &days, const Selection &selection)
 {
-    ReadResult result;
     const QDir dir(resultsDir);
+    QStringList paths;
     for (const QString &day : days.isEmpty() ? dayFolders(resultsDir) : days) {
         const QString path = dir.filePath(day + u'/' + QLatin1StringView(AnswersLog::kFileName));
-        if (!QFile::exists(path))
-            continue;
-        ++result.days;
-        readFile(path, selection, result);
+        if (QFile::exists(path))
+            paths << path;
+    }
+    // The files are read on all the processor's cores (a term's 200 days hold some 150 MB), each
+    // into a result of its own, then put together in day order.
+    std::vector<ReadResult> parts(size_t(paths.size()));
+    const int threads =
+        int(std::clamp<qsizetype>(std::thread::hardware_concurrency(), 1, std::min<qsizetype>(8, paths.size())));
+    std::atomic<qsizetype> next = 0;
+    const auto work = [&] {
+        QByteArray buffer;
+        for (qsizetype i; (i = next++) < paths.size();)
+            readInto(paths[i], selection, parts[size_t(i)], buffer);
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread &t : pool)
+        t.join();
+
+    ReadResult result;
+    result.days = int(paths.size());
+    qsizetype runs = 0;
+    for (const ReadResult &part : parts)
+        runs += part.runs.size();
+    result.runs.reserve(runs);
+    for (ReadResult &part : parts) {
+        for (Run &run : part.runs)
+            result.runs.append(std::move(run));
+        result.skippedLines += part.skippedLines;
+        result.problems << part.problems;
     }
     return result;
 }

@@ -245,14 +245,23 @@ Result analyse(const QVector<Run> &runs, const Options &options)
         return r;
     const Current current = currentVersion(runs, options);
 
+    // Each run's place in the order of saving (ties by their order), compared in place of the texts.
+    QVector<qsizetype> bySaving(n);
+    std::iota(bySaving.begin(), bySaving.end(), 0);
+    std::stable_sort(bySaving.begin(), bySaving.end(),
+                     [&](qsizetype a, qsizetype b) { return runs[a].saved < runs[b].saved; });
+    QVector<qsizetype> rank(n);
+    for (qsizetype i = 0; i < n; ++i)
+        rank[bySaving[i]] = i;
+
     // The runs' results, the histogram and the grade bounds of the latest graded run.
     QVector<double> results(n);
-    QString boundsSaved;
+    qsizetype boundsRank = -1;
     for (qsizetype i = 0; i < n; ++i) {
         results[i] = runs[i].result();
         r.histogram.bins[size_t(std::clamp(int(results[i] / 10), 0, 9))]++;
-        if (runs[i].hasBounds && runs[i].scoring == u"grade" && runs[i].saved >= boundsSaved) {
-            boundsSaved = runs[i].saved;
+        if (runs[i].hasBounds && rank[i] > boundsRank && runs[i].scoring == u"grade") {
+            boundsRank = rank[i];
             r.histogram.bounds = runs[i].bounds;
             r.histogram.hasBounds = true;
         }
@@ -282,8 +291,11 @@ Result analyse(const QVector<Run> &runs, const Options &options)
     {
         qsizetype run;
         const QuestionAnswer *q;
+        double score; // QuestionAnswer::score()
     };
     std::array<QVector<Cell>, 100> cells;
+    for (QVector<Cell> &c : cells)
+        c.reserve(n);
     std::array<int, 100> others{};
     QVector<double> totals(n, 0.0);
     QMap<std::tuple<QList<int>, QList<int>, QList<int>>, int> groups;
@@ -297,8 +309,9 @@ Result analyse(const QVector<Run> &runs, const Options &options)
                 changed << q.record;
                 continue;
             }
-            cells[size_t(q.record)].append({i, &q});
-            totals[i] += std::max(q.score(), 0.0);
+            const double score = q.score();
+            cells[size_t(q.record)].append({i, &q, score});
+            totals[i] += std::max(score, 0.0);
         }
         if (runs[i].askable.any() && current.records.any())
             for (int rec = 1; rec <= 99; ++rec) {
@@ -335,7 +348,7 @@ Result analyse(const QVector<Run> &runs, const Options &options)
             continue;
         bool scoredAll = true;
         for (const Cell &cell : c) {
-            const double x = cell.q->score();
+            const double x = cell.score;
             scoredAll = scoredAll && x >= 0;
             dichotomous = dichotomous && (x == 0 || x == 1 || x < 0);
         }
@@ -346,7 +359,7 @@ Result analyse(const QVector<Run> &runs, const Options &options)
         QVector<QVector<double>> rows(n, QVector<double>(complete.size()));
         for (qsizetype j = 0; j < complete.size(); ++j)
             for (const Cell &cell : cells[size_t(complete[j])])
-                rows[cell.run][j] = cell.q->score();
+                rows[cell.run][j] = cell.score;
         s.alpha = cronbachAlpha(rows);
         s.alphaItems = int(complete.size());
         s.kr20 = dichotomous;
@@ -367,17 +380,16 @@ Result analyse(const QVector<Run> &runs, const Options &options)
         QVector<double> upper, lower;
         int skipped = 0;
         quint8 key = 0;
-        QString keySaved;
+        qsizetype keyRank = -1;
         std::array<int, 8> chosen{}, upperChosen{}, lowerChosen{};
         int upperRuns = 0, lowerRuns = 0;
         for (const Cell &cell : c) {
             const QuestionAnswer &a = *cell.q;
-            const Run &run = runs[cell.run];
             if (a.kind != 0)
                 q.kind = a.kind;
             seconds << a.seconds;
             skipped += a.outcome == Outcome::Skipped;
-            const double score = a.score();
+            const double score = cell.score;
             if (score >= 0) {
                 x << score;
                 rest << totals[cell.run] - score;
@@ -387,8 +399,8 @@ Result analyse(const QVector<Run> &runs, const Options &options)
                     lower << score;
             }
             if (a.kind == 'F' || a.kind == 'R') {
-                if (run.saved >= keySaved) {
-                    keySaved = run.saved;
+                if (rank[cell.run] > keyRank) {
+                    keyRank = rank[cell.run];
                     key = a.key;
                 }
                 int shown = 0;

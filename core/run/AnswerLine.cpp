@@ -108,13 +108,17 @@ QByteArray AnswerLine::make(const RunJournal &journal, const TestRun &run, const
                             const QDateTime &saved)
 {
     const RunScore &s = run.score();
-    QJsonObject j{
+    // What a reader looks at first comes first: the format, the report, the test (a reader
+    // passes over another test's runs without reading their questions).
+    const QJsonObject head{
         {"format", AnswersLog::kFormat},
         {"version", AnswersLog::kVersion},
         {"report", reportKey},
-        {"day", journal.day},
         {"category", journal.category},
         {"test", QDir(journal.testFolder).dirName()},
+    };
+    QJsonObject j{
+        {"day", journal.day},
         {"title", journal.testTitle},
         {"compId", journal.compId},
         {"name", journal.participantName},
@@ -163,5 +167,8 @@ QByteArray AnswerLine::make(const RunJournal &journal, const TestRun &run, const
     QList<int> askable = journal.numbers;
     std::sort(askable.begin(), askable.end());
     j["askable"] = ints(askable);
-    return QJsonDocument(j).toJson(QJsonDocument::Compact);
+    // QJsonDocument writes an object's keys in alphabetical order: the head is written apart.
+    QByteArray line = QJsonDocument(head).toJson(QJsonDocument::Compact);
+    line.chop(1);
+    return line + ',' + QJsonDocument(j).toJson(QJsonDocument::Compact).mid(1);
 }

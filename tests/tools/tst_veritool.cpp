@@ -1,11 +1,15 @@
 // Covers veritool as a teacher runs it: what check names in a broken test, the catalogue,
-// logs as rows and as CSV, and exit statuses for unusable input.
+// logs as rows and as CSV, a test's item analysis and answers' matrix, and exit statuses for
+// unusable input.
+#include "analysis/AnalysisExport.h"
 #include "files/Cp1251.h"
 #include "Fixture.h"
 #include "results/ResultsLog.h"
 #include "table/ResultsTableModel.h"
 #include "TodayLog.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -95,6 +99,7 @@ private slots:
     void onlyItsOwnOutput();
     void unusableInput_data();
     void unusableInput();
+    void statsAndAnswersOfATest();
 };
 
 void TestVeritool::checkNamesEveryProblem()
@@ -318,6 +323,11 @@ void TestVeritool::unusableInput_data()
     QTest::newRow("no such tests folder") << QStringList{"catalogue", "/no/such"} << u"Папка с тестами не найдена"_qs;
     QTest::newRow("no such log") << QStringList{"log", "/no/such/Table.log"} << u"Ошибка чтения Table.log"_qs;
     QTest::newRow("unknown command") << QStringList{"frobnicate"} << u"Неизвестная команда"_qs;
+    QTest::newRow("stats without a test") << QStringList{"stats", "/tmp"} << u"не указан тест"_qs;
+    QTest::newRow("stats of no results folder")
+        << QStringList{"stats", "/no/such", "--test", "a/b"} << u"папка результатов не найдена"_qs;
+    QTest::newRow("a day not written as one")
+        << QStringList{"answers", "/tmp", "--test", "a/b", "--day", "5.3.2026"} << u"день пишется ГГГГ-ММ-ДД"_qs;
 }
 
 void TestVeritool::unusableInput()
@@ -327,6 +337,49 @@ void TestVeritool::unusableInput()
     const Run r = veritool(args);
     QCOMPARE(r.status, 2);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
+}
+
+// A day of 40 runs (the item analysis fixture): stats prints what the core computes, as text,
+// CSV and JSON; answers prints the matrix or writes the workbook, never over a file unless told.
+void TestVeritool::statsAndAnswersOfATest()
+{
+    QTemporaryDir dir;
+    const QString results = dir.filePath(u"Results"_qs);
+    QVERIFY(QDir().mkpath(results + u"/2026-03-05"_qs));
+    QVERIFY(QFile::copy(qEnvironmentVariable("VERITOR_SOURCE_DIR") + u"/tests/core/fixtures/analysis/answers.jsonl"_qs,
+                        results + u"/2026-03-05/Answers.jsonl"_qs));
+    const Analysis::ReadResult read = Analysis::readDays(results, {}, {u"Физика"_qs, u"t1"_qs, {}, {}});
+    const Analysis::Result core = Analysis::analyse(read.runs);
+
+    const Run text = veritool({u"stats"_qs, results, u"--test"_qs, u"Физика/t1"_qs});
+    QCOMPARE(text.status, 0);
+    QVERIFY2(text.out.contains(u"Прохождений: 40\n"_qs), qPrintable(text.out));
+    QVERIFY(text.out.contains(u"альфа Кронбаха "_qs + Analysis::number(core.summary.alpha)));
+    const Run json = veritool({u"stats"_qs, results, u"--test"_qs, u"Физика/t1"_qs, u"--json"_qs});
+    const QJsonObject summary = QJsonDocument::fromJson(json.raw)["summary"].toObject();
+    QCOMPARE(summary["runs"].toInt(), 40);
+    QVERIFY(std::abs(summary["alpha"].toDouble() - core.summary.alpha) < 1e-4);
+    QVERIFY(std::abs(summary["mean"].toDouble() - core.summary.mean) < 1e-4);
+    const Run csv =
+        veritool({u"stats"_qs, results, u"--test"_qs, u"Физика/t1"_qs, u"--csv"_qs, u"--day"_qs, u"2026-03-05"_qs});
+    QCOMPARE(csv.raw, Analysis::statsCsv(core));
+    // Another day, or another test: no runs, said, status 1.
+    const Run none = veritool({u"stats"_qs, results, u"--test"_qs, u"Физика/t2"_qs});
+    QCOMPARE(none.status, 1);
+    QVERIFY(none.err.contains(u"Нет данных об ответах"_qs));
+
+    const Run matrix = veritool({u"answers"_qs, results, u"--test"_qs, u"Физика/t1"_qs});
+    QCOMPARE(matrix.status, 0);
+    QCOMPARE(matrix.raw, Analysis::matrixCsv(read.runs));
+    QCOMPARE(matrix.raw.count("\r\n"), 41);
+    const QString book = dir.filePath(u"9а.xlsx"_qs);
+    QCOMPARE(veritool({u"answers"_qs, results, u"--test"_qs, u"Физика/t1"_qs, u"--xlsx"_qs, book}).status, 0);
+    QVERIFY(fixture::readAll(book).startsWith("PK\x03\x04"));
+    const Run again = veritool({u"answers"_qs, results, u"--test"_qs, u"Физика/t1"_qs, u"--xlsx"_qs, book});
+    QCOMPARE(again.status, 2);
+    QVERIFY(again.err.contains(u"--force"_qs));
+    QCOMPARE(
+        veritool({u"answers"_qs, results, u"--test"_qs, u"Физика/t1"_qs, u"--xlsx"_qs, book, u"--force"_qs}).status, 0);
 }
 
 QTEST_GUILESS_MAIN(TestVeritool)
