@@ -1,4 +1,5 @@
 #include "PrintForm.h"
+#include "WindowPlace.h"
 
 #include "DragMove.h"
 #include "PlainText.h"
@@ -71,16 +72,16 @@ PrintForm::PrintForm(const Services &services, const QString &programDir, QWidge
     connect(butSave, &QPushButton::clicked, this, &PrintForm::save);
     connect(butPrint, &QPushButton::clicked, this, &PrintForm::print);
     connect(butSize, &QPushButton::clicked, this, &PrintForm::toggleSize);
-    setGeometry(normalBounds());
+    m_size.setNormal(normalBounds());
+    m_size.apply();
 }
 
+// The designed size in the middle of the work area, its top never above it.
 QRect PrintForm::normalBounds() const
 {
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, kDesignWidth, kDesignHeight);
-    QRect r(0, 0, kDesignWidth, kDesignHeight);
-    r.moveCenter(area.center());
-    if (r.top() < area.top())
+    QRect r = WindowPlace::centred(this, QSize(kDesignWidth, kDesignHeight));
+    const QRect area = WindowPlace::workArea(this);
+    if (!area.isEmpty() && r.top() < area.top())
         r.moveTop(std::max(0, area.top()));
     return r;
 }
@@ -160,23 +161,9 @@ bool PrintForm::openFolder()
     return true;
 }
 
-void PrintForm::toggleSize()
-{
-    m_large = !m_large;
-    restoreBounds();
-}
+void PrintForm::toggleSize() { m_size.toggle(); }
 
-void PrintForm::restoreBounds()
-{
-    showNormal();
-    if (m_large) {
-        const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-        if (s)
-            setGeometry(s->availableGeometry());
-    } else {
-        setGeometry(normalBounds());
-    }
-}
+void PrintForm::restoreBounds() { m_size.apply(); }
 
 void PrintForm::textMenu(const QPoint &pos)
 {
@@ -224,8 +211,7 @@ bool PrintForm::eventFilter(QObject *watched, QEvent *event)
     if (watched == RxRes && event->type() == QEvent::KeyPress)
         return handleKey(static_cast<QKeyEvent *>(event));
     if (watched == panBottom && event->type() == QEvent::MouseButtonDblClick) {
-        m_large = false;
-        restoreBounds();
+        m_size.setLarge(false);
         return true;
     }
     return QDialog::eventFilter(watched, event);

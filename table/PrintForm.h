@@ -4,6 +4,8 @@
 #include "Services.h"
 #include "table/TableReport.h"
 
+#include "WindowPlace.h"
+
 #include <QDialog>
 
 class QFrame;
@@ -35,7 +37,7 @@ public:
     void toggleSize();
     // F5: the bounds of the current size state again.
     void restoreBounds();
-    bool isLarge() const { return m_large; }
+    bool isLarge() const { return m_size.isLarge(); }
 
     RichTextBox *RxRes = nullptr;
     QFrame *panBottom = nullptr;
@@ -58,5 +60,5 @@ private:
     Services m_services;
     QString m_programDir;
     TableReport::Kind m_kind = TableReport::Kind::Rtf;
-    bool m_large = false;
+    WindowPlace::SizeToggle m_size{this, WindowPlace::SizeToggle::Large::WorkArea};
 };

@@ -1,4 +1,5 @@
 #include "PrintForm.h"
+#include "WindowPlace.h"
 
 #include "DragMove.h"
 #include "FindDialog.h"
@@ -54,15 +55,8 @@ PrintForm::PrintForm(ViewForm *main)
     column->addWidget(panBottom);
 
     setMinimumSize(kDesignWidth, 100);
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        const QRect work = screen->availableGeometry();
-        m_normal = QRect(s.x() + (s.width() - kDesignWidth) / 2,
-                         qMax(0, work.y() + (work.height() - kDesignHeight) / 2), kDesignWidth, kDesignHeight);
-    } else {
-        m_normal = QRect(0, 0, kDesignWidth, kDesignHeight);
-    }
-    setGeometry(m_normal);
+    m_size.setNormal(WindowPlace::centred(this, QSize(kDesignWidth, kDesignHeight), WindowPlace::Centre::ScreenAcross));
+    m_size.apply();
     DragMove::install({panBottom});
     updateCaption();
 }
@@ -270,12 +264,7 @@ void PrintForm::startReplace()
 
 void PrintForm::showInfo() { m_main->infForm()->showFor(m_main->currentPath(), RxPrint->textCursor()); }
 
-void PrintForm::toggleSize()
-{
-    m_large = !m_large;
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    setGeometry(m_large && screen ? screen->availableGeometry() : m_normal);
-}
+void PrintForm::toggleSize() { m_size.toggle(); }
 
 void PrintForm::showEvent(QShowEvent *event)
 {

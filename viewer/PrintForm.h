@@ -1,6 +1,8 @@
 #pragma once
 // @short The viewer's editor and print window: extracts of reports to format, print or save.
 
+#include "WindowPlace.h"
+
 #include <QDialog>
 
 class FindDialog;
@@ -40,7 +42,7 @@ public:
     void startReplace();
     void showInfo();
     void toggleSize();
-    bool isLarge() const { return m_large; }
+    bool isLarge() const { return m_size.isLarge(); }
 
     // The editing panel on the text box: formatting, editing and alignment, for the buttons, the
     // menu and the keys; without a selection its formatting commands beep.
@@ -75,6 +77,5 @@ private:
     ViewForm *m_main;
     RichTextActions *m_panel = nullptr;
     FindDialog *m_find = nullptr;
-    bool m_large = false;
-    QRect m_normal;
+    WindowPlace::SizeToggle m_size{this, WindowPlace::SizeToggle::Large::WorkArea};
 };
