@@ -128,12 +128,12 @@ ResultsStore::SaveResult ResultsStore::save(const SaveRequest &request, const Re
         if (created == SafeWrite::Create::Exists && QFileInfo::exists(r.reportPath))
             return fail(SaveStatus::ReportExists, reportExistsMessage(r.reportPath));
         if (created != SafeWrite::Create::Done) {
-            const QString why =
+            const QString cause =
                 created == SafeWrite::Create::Exists ? SaveFault::reason(ELOOP) : SaveFault::reason(err);
             return fail(
                 SaveStatus::ReportError,
                 QStringLiteral("Ошибка сохранения результатов теста!\r\nНе удалось записать файл результата:\r\n")
-                    + native(r.reportPath) + QStringLiteral("\r\nПричина: ") + why + kRetry);
+                    + native(r.reportPath) + QStringLiteral("\r\nПричина: ") + cause + kRetry);
         }
     } else {
         r.reportPath = pending.reportPath;

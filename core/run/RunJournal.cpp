@@ -231,11 +231,11 @@ void RunJournal::markFinished(const TestRun &run)
     if (from >= 0) {
         const qsizetype begin = from + startMark.size();
         const qsizetype comma = run.logTail().indexOf(u',', begin);
-        const QString end = run.logTail().mid(begin, comma - begin);
-        finished = QDateTime::fromString(end, kDateFormat);
+        const QString endText = run.logTail().mid(begin, comma - begin);
+        finished = QDateTime::fromString(endText, kDateFormat);
         if (!finished.isValid()) {
             // The end as a time of day only: the day of the start, or the next one.
-            const QTime time = QTime::fromString(end, QStringLiteral("H:mm:ss"));
+            const QTime time = QTime::fromString(endText, QStringLiteral("H:mm:ss"));
             finished = QDateTime(started.date(), time);
             if (time.isValid() && finished < started)
                 finished = finished.addDays(1);
