@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-translations-l10n
   libsodium-dev libx11-dev
-  qt6-charts-dev libxlsxwriter-dev libsimdjson-dev
+  qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev libsimdjson-dev
   libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   clang libclang-rt-14-dev
