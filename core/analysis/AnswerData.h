@@ -28,19 +28,20 @@ enum class Outcome : quint8 {
 // One question of one run.
 struct QuestionAnswer
 {
+    // (Ordered by size: a term's runs hold a million of these.)
+    quint64 identity = 0; // the record's identity (hash); 0 unknown
+    QString typed; // V, Z
     int position = 0; // place in the run, 1-based
     int record = 0; // record number 1..99
+    int points = -1, max = -1; // -1: no points counted
+    int seconds = 0;
     char kind = 0; // 'F', 'R', 'S', 'V', 'Z'; 0 unknown (unreached)
-    quint64 identity = 0; // the record's identity (hash); 0 unknown
     Outcome outcome = Outcome::Unreached;
     quint8 chosen = 0; // F, R: bit k set = answer k+1 taken
     quint8 key = 0; // F, R: bit k set = answer k+1 correct
     std::array<qint8, 8> matched{}; // S: line (1-based, 0 none) chosen for answer k+1
     std::array<qint8, 8> matchKey{}; // S: the right line of answer k+1
     std::array<qint8, 8> shown{}; // the answers in the order shown (0 past the last)
-    QString typed; // V, Z
-    int points = -1, max = -1; // -1: no points counted
-    int seconds = 0;
 
     bool asked() const { return outcome != Outcome::Unreached; }
     // The item score in 0..1: points / max when points were counted, else 1 right, 0 wrong,

@@ -377,6 +377,9 @@ Result analyse(const QVector<Run> &runs, const Options &options)
         q.runs = int(c.size());
         q.otherVersion = others[size_t(rec)];
         QVector<double> x, rest, seconds;
+        x.reserve(c.size());
+        rest.reserve(c.size());
+        seconds.reserve(c.size());
         QVector<double> upper, lower;
         int skipped = 0;
         quint8 key = 0;
