@@ -104,7 +104,6 @@ int main(int argc, char **argv)
         AnswersLog::beforeAppendWrite = tearAnswers;
     }
 
-
     YesDialogs dialogs;
     SoundPlayer sound{SoundPlayer::Output::Silent};
     ShellActions shell{ShellActions::Mode::Record};
