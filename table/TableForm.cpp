@@ -240,6 +240,7 @@ void TableForm::buildMenu()
     mainMenu->addAction(u"Настройки (F2)"_qs, this, &TableForm::showOptions);
     mainMenu->addAction(u"Выделить все строки в таблице (Ctrl + A)"_qs, this, &TableForm::selectAllRows);
     mainMenu->addAction(u"Снять выделение (Ctrl + Z)"_qs, this, &TableForm::clearSelectedRows);
+    mainMenu->addAction(u"Анализ теста выбранной строки (F7)"_qs, this, &TableForm::showAnalysis);
     QMenu *report = mainMenu->addMenu(u"Отчет для выделенных строк"_qs);
     report->addAction(u"В формате RTF (F9)"_qs, this, [this] { showPrint(TableReport::Kind::Rtf); });
     report->addAction(u"В текстовом формате (Shift + F9)"_qs, this, [this] { showPrint(TableReport::Kind::Text); });
@@ -329,6 +330,7 @@ void TableForm::setMode(Mode mode)
     rbNabl->setChecked(mode == Mode::Watch);
     rbProsm->setChecked(mode == Mode::View);
     if (mode == Mode::Watch) {
+        m_days = {DateText::dayFolder(m_date)};
         eFName->setText(QDir::toNativeSeparators(m_watched));
         setWindowTitle(u"Результаты теста [наблюдение]"_qs);
         m_watchTicker->start();
@@ -447,6 +449,9 @@ void TableForm::openLogs()
 void TableForm::openLogEntries(const QStringList &entries)
 {
     const QDir results(resultsDir());
+    m_days.clear();
+    for (const QString &e : entries)
+        m_days.append(QDir::fromNativeSeparators(e).section(u'/', 0, 0));
     if (entries.size() == 1) {
         const QString path = results.filePath(entries.first());
         eFName->setText(QDir::toNativeSeparators(path));
@@ -491,6 +496,66 @@ void TableForm::showPrint(TableReport::Kind kind)
         return;
     NotOnTop pause(this);
     m_printForm->exec();
+}
+
+bool TableForm::analysisRequest(AnalysisForm::Request &request) const
+{
+    QModelIndex current = lv->currentIndex();
+    const QModelIndexList selected = lv->selectionModel()->selectedRows();
+    if (!selected.isEmpty() && (!current.isValid() || !lv->selectionModel()->isRowSelected(current.row())))
+        current = selected.first();
+    if (!current.isValid())
+        return false;
+    const int row = current.row();
+    request = {};
+    request.resultsDir = resultsDir();
+    request.days = m_days;
+    request.selection.category = m_model->text(row, 4);
+    request.title = m_model->text(row, 5);
+    // Several rows of the test chosen: only their computers and groups.
+    QList<int> compIds;
+    QStringList groups;
+    int rowsOfTest = 0;
+    for (const QModelIndex &i : selected) {
+        if (m_model->text(i.row(), 4) != request.selection.category || m_model->text(i.row(), 5) != request.title)
+            continue;
+        ++rowsOfTest;
+        const int id = m_model->text(i.row(), 1).toInt();
+        if (!compIds.contains(id))
+            compIds.append(id);
+        if (const QString g = m_model->text(i.row(), 3); !groups.contains(g))
+            groups.append(g);
+    }
+    if (rowsOfTest > 1) {
+        std::sort(compIds.begin(), compIds.end());
+        request.selection.compIds = compIds;
+        request.selection.groups = groups;
+    }
+    return true;
+}
+
+bool TableForm::showAnalysis()
+{
+    AnalysisForm::Request request;
+    if (!analysisRequest(request)) {
+        m_services.sound.beep();
+        return false;
+    }
+    NotOnTop pause(this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    delete m_analysisForm;
+    m_analysisForm = new AnalysisForm(m_services, m_programDir, this);
+    const bool loaded = m_analysisForm->load(request);
+    QApplication::restoreOverrideCursor();
+    if (!loaded) {
+        m_services.dialogs.information(
+            kTitle, u"Для анализа теста \""_qs + request.title
+                        + u"\" нет сохраненных ответов за показанные дни.\r\nОтветы каждого вопроса сохраняются в "
+                          "файл Answers.jsonl папки дня, начиная с этой версии Veritor."_qs);
+        return false;
+    }
+    m_analysisForm->exec();
+    return true;
 }
 
 void TableForm::showOptions()
@@ -611,6 +676,7 @@ bool TableForm::handleKey(QKeyEvent *event)
         case Qt::Key_F1: showAbout(); return true;
         case Qt::Key_F2: showOptions(); return true;
         case Qt::Key_F5: restoreBounds(); return true;
+        case Qt::Key_F7: showAnalysis(); return true;
         case Qt::Key_F8: openLogs(); return true;
         case Qt::Key_F9: showPrint(TableReport::Kind::Rtf); return true;
         default: return false;

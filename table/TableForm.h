@@ -1,6 +1,7 @@
 #pragma once
 // @short The results table's main window: the day's Table.log as a table, watched or viewed.
 
+#include "AnalysisForm.h"
 #include "Services.h"
 #include "table/ResultsTableModel.h"
 #include "table/TableOptions.h"
@@ -77,6 +78,16 @@ public:
     // when no row is selected. showPrint also shows the window.
     bool buildReport(TableReport::Kind kind);
     void showPrint(TableReport::Kind kind);
+    // "Анализ теста" (F7): the test of the current row over the days shown; when several rows
+    // of that test are selected, only their computers and groups. False (and a beep or a
+    // message) when there is no row or no per-answer data for it.
+    bool showAnalysis();
+    // What the analysis window is asked to read for the current selection; false when no row.
+    bool analysisRequest(AnalysisForm::Request &request) const;
+    // The day folders of the logs shown ("2026-03-05").
+    const QStringList &daysShown() const { return m_days; }
+    // The analysis window last opened (tests look into it while it is shown).
+    AnalysisForm *analysisForm() const { return m_analysisForm; }
     void showOptions();
     void showAbout();
     void selectAllRows();
@@ -146,6 +157,8 @@ private:
     TrayIcon *m_tray = nullptr;
     GlobalHotKey *m_hotKey = nullptr;
     PrintForm *m_printForm = nullptr;
+    AnalysisForm *m_analysisForm = nullptr;
+    QStringList m_days;
 };
 
 // While alive, the window is not kept on top; afterwards it is again, as before.

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QUrlQuery>
 
@@ -27,6 +28,14 @@ bool ShellActions::openPath(const QString &path)
     if (path.isEmpty() || !fi.exists())
         return false;
     return dispatch(QStringLiteral("open"), QUrl::fromLocalFile(fi.absoluteFilePath()));
+}
+
+bool ShellActions::startProgram(const QString &program, const QStringList &arguments)
+{
+    m_calls.append({QStringLiteral("start"), program, arguments});
+    if (m_mode == Mode::Record)
+        return true;
+    return QProcess::startDetached(program, arguments);
 }
 
 bool ShellActions::openUrl(const QUrl &url)

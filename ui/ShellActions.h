@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 // Nothing here goes through a shell command line: paths travel as URLs to the desktop's own
@@ -17,8 +18,9 @@ public:
     };
     struct Call
     {
-        QString action; // "open", "show", "mail", "trash"
-        QString target; // a path, or the URL as text
+        QString action; // "open", "show", "mail", "trash", "start"
+        QString target; // a path, or the URL as text; the program started
+        QStringList arguments = {}; // "start": the program's arguments
     };
 
     explicit ShellActions(Mode mode = Mode::Desktop)
@@ -36,6 +38,9 @@ public:
     // Shows the file selected in the file manager (org.freedesktop.FileManager1 over D-Bus);
     // where there is none, opens its folder.
     virtual bool showInFileManager(const QString &path);
+    // Starts another program of the suite on its own (not through a shell), with `arguments`.
+    // False when it could not be started.
+    virtual bool startProgram(const QString &program, const QStringList &arguments);
     // Moves a file to the user's trash the freedesktop way: the home trash's folders are made
     // when missing, and the move counts only when the file has left its folder and its trash
     // entry (the file under "files", its description under "info") is there; otherwise the
