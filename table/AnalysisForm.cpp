@@ -114,15 +114,14 @@ void smallLabels(QChart *chart)
 
 QImage chartImage(QChart *chart, const QSize &size)
 {
+    // The chart lays itself out once its view is shown: shown off the screen, then grabbed.
     QChartView view(chart); // takes the chart
     view.setRenderHint(QPainter::Antialiasing);
+    view.setAttribute(Qt::WA_DontShowOnScreen);
     view.resize(size);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    view.render(&painter);
-    return image;
+    view.show();
+    QCoreApplication::processEvents();
+    return view.grab().toImage();
 }
 
 } // namespace
@@ -622,8 +621,8 @@ std::unique_ptr<QTextDocument> AnalysisForm::reportDocument() const
         doc->addResource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(name)), image);
         QTextImageFormat picture;
         picture.setName(QString::fromLatin1(name));
-        picture.setWidth(image.width() * 0.75); // points for pixels at 96 dpi
-        picture.setHeight(image.height() * 0.75);
+        picture.setWidth(image.width());
+        picture.setHeight(image.height());
         c.insertBlock();
         c.insertImage(picture);
     }
@@ -637,7 +636,13 @@ std::unique_ptr<QTextDocument> AnalysisForm::reportDocument() const
     tableFormat.setBorder(0.5);
     tableFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     const QStringList captions = Analysis::QuestionsModel::captions();
-    QTextTable *table = c.insertTable(int(m_result.questions.size()) + 1, int(captions.size()), tableFormat);
+    QTextTableFormat questionsFormat = tableFormat;
+    questionsFormat.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    QList<QTextLength> widths;
+    for (int percent : {4, 12, 7, 9, 6, 9, 8, 8, 6, 31})
+        widths.append(QTextLength(QTextLength::PercentageLength, percent));
+    questionsFormat.setColumnWidthConstraints(widths);
+    QTextTable *table = c.insertTable(int(m_result.questions.size()) + 1, int(captions.size()), questionsFormat);
     for (int col = 0; col < captions.size(); ++col)
         table->cellAt(0, col).firstCursorPosition().insertText(captions[col], bold);
     for (int row = 0; row < m_questions->rowCount(); ++row)

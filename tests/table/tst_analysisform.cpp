@@ -252,6 +252,8 @@ void TestAnalysisForm::saveAndPrintWithCharts()
     QCOMPARE(home.services.printing.jobs().size(), 1);
     QCOMPARE(home.services.printing.jobs()[0].title, u"Анализ теста"_qs);
     QVERIFY(QFileInfo(home.path(u"print.pdf"_qs)).size() > 10000); // the charts are in it
+    if (const QString shots = qEnvironmentVariable("VERITOR_SCREENSHOT_DIR"); !shots.isEmpty())
+        QFile::copy(home.path(u"print.pdf"_qs), QDir(shots).filePath(u"analysisform-print.pdf"_qs));
 
     QCOMPARE(form.exportCsv(), csv);
     QFile c(csv);
