@@ -31,10 +31,12 @@ namespace af = analysisfixture;
 
 namespace {
 
+const QString kDay0 = u"2026-03-04"_qs;
 const QString kDay1 = u"2026-03-05"_qs;
 const QString kDay2 = u"2026-03-06"_qs;
 
-// A program folder with the demo test and two days of runs: 30 pupils of 8А, then 12 of 8Б.
+// A program folder with the demo test and two days of runs: 30 pupils of 8А, then 12 of 8Б;
+// the day before, 10 runs of an older version whose record 2 was another question.
 struct Home
 {
     QTemporaryDir dir;
@@ -51,6 +53,7 @@ struct Home
             QFile::copy(f.filePath(), QDir(test).filePath(f.fileName()));
         write(kDay1, af::lines(kDay1, 30));
         write(kDay2, af::lines(kDay2, 12, 30, u"8Б"_qs));
+        write(kDay0, af::lines(kDay0, 10, 50, u"8В"_qs).replace("\"id\":\"0000000e1002\"", "\"id\":\"0000000e9002\""));
     }
     QString path(const QString &rel) const { return dir.filePath(rel); }
     QString programDir() const { return dir.path() + u'/'; }
@@ -72,12 +75,14 @@ struct Home
     }
 };
 
-// What `veritool stats Results --test Физика/elektricheskij_tok --day …` prints with --json.
-QJsonObject veritoolStats(const Home &home, const QStringList &days)
+// What `veritool stats Results --test Физика/elektricheskij_tok --day …` prints with --json,
+// and the versions text of its plain output.
+QJsonObject veritoolStats(const Home &home, const QStringList &days, QString *versions)
 {
     const Analysis::Selection selection{af::kCategory, af::kTest, {}, {}};
     const Analysis::ReadResult read = Analysis::readDays(home.path(u"Results"_qs), days, selection);
     const Analysis::Result result = Analysis::analyse(read.runs);
+    *versions = result.versions.text();
     return QJsonDocument::fromJson(Analysis::statsJson(result, {af::kCategory, af::kTest, af::kTitle, days})).object();
 }
 
@@ -113,18 +118,25 @@ private slots:
 void TestAnalysisForm::sameFiguresAsVeritool_data()
 {
     QTest::addColumn<QStringList>("days");
-    QTest::newRow("one day") << QStringList{kDay1};
-    QTest::newRow("two days") << QStringList{kDay1, kDay2};
+    QTest::addColumn<bool>("mixed");
+    QTest::newRow("one day") << QStringList{kDay1} << false;
+    QTest::newRow("two days") << QStringList{kDay1, kDay2} << false;
+    QTest::newRow("an older version mixed in") << QStringList{kDay0, kDay1} << true;
 }
 
 void TestAnalysisForm::sameFiguresAsVeritool()
 {
     QFETCH(QStringList, days);
+    QFETCH(bool, mixed);
     Home home;
     AnalysisForm form(home.services.services(), home.programDir());
     QVERIFY(form.load(home.request(days)));
     form.show();
-    const QJsonObject stats = veritoolStats(home, days);
+    QString versions;
+    const QJsonObject stats = veritoolStats(home, days, &versions);
+    QCOMPARE(versions.isEmpty(), !mixed);
+    QCOMPARE(form.labVersions->isVisibleTo(&form), mixed);
+    QCOMPARE(form.labVersions->text(), versions);
     const QJsonObject s = stats[u"summary"_qs].toObject();
 
     const QString summary = form.labSummary->text();
@@ -151,7 +163,7 @@ void TestAnalysisForm::sameFiguresAsVeritool()
     QVERIFY(pointsOf(form, true)->count() >= 1);
     // Unchecked typing has no facility and no point.
     QCOMPARE(pointsOf(form, true)->count() + pointsOf(form, false)->count(), 5);
-    screenshot::save(&form, u"analysisform-"_qs + QString::number(days.size()));
+    screenshot::save(&form, u"analysisform-"_qs + days.join(u'+'));
 }
 
 void TestAnalysisForm::choosingAQuestionShowsTextAndAnswers()
