@@ -424,7 +424,10 @@ QChart *AnalysisForm::makeScatter() const
     x->setLabelFormat(u"%.1f"_qs);
     x->setTitleText(u"Трудность (доля верных)"_qs);
     auto *y = new QValueAxis;
-    y->setRange(std::floor(low * 5) / 5, 1);
+    // Steps of 0.2, with room under the lowest point so that its marker shows whole.
+    const double bottom = std::floor((low - 0.08) * 5) / 5;
+    y->setRange(bottom, 1);
+    y->setTickCount(int(std::lround((1 - bottom) * 5)) + 1);
     y->setLabelFormat(u"%.1f"_qs);
     y->setTitleText(u"Различение r"_qs);
     chart->addAxis(x, Qt::AlignBottom);
