@@ -573,6 +573,11 @@ bool AnalysisForm::openInEditor()
 {
     if (m_record == 0)
         return false;
+    const QString testFile = testFolder() + QLatin1String(TestFolder::kTestIni);
+    if (!QFileInfo::exists(testFile)) {
+        m_services.dialogs.error(kTitle, u"Тест не найден:\r\n"_qs + QDir::toNativeSeparators(testFile));
+        return false;
+    }
     const QString program = editorProgram();
     if (program.isEmpty()) {
         m_services.dialogs.error(kTitle, u"Программа Vericraft не найдена."_qs);

@@ -233,6 +233,12 @@ void TestAnalysisForm::editorStartsOnTheRecord()
     QCOMPARE(calls[0].arguments, (QStringList{u"--home"_qs, home.programDir(), u"--test"_qs,
                                               af::kCategory + u'/' + af::kTest, u"--record"_qs, u"3"_qs}));
     QVERIFY(home.services.dialogs.errors().isEmpty());
+
+    // A test that is not in this home's Testes (results from elsewhere): said, nothing started.
+    QFile::remove(QDir(form.testFolder()).filePath(u"test.ini"_qs));
+    QVERIFY(!form.openInEditor());
+    QCOMPARE(calls.size(), 1);
+    QVERIFY(home.services.dialogs.last()->text.startsWith(u"Тест не найден"_qs));
 }
 
 void TestAnalysisForm::saveAndPrintWithCharts()
@@ -310,8 +316,11 @@ void TestAnalysisForm::tableOpensTheChosenRowsTest()
     table.openLogEntries({u"2026-03-05/Table.log"_qs, u"2026-03-06/Table.log"_qs});
     QCOMPARE(table.daysShown(), (QStringList{kDay1, kDay2}));
 
-    // No row chosen: a beep, no window.
+    // No row chosen: a beep, no window. A test without per-answer data: said.
     QVERIFY(!table.showAnalysis());
+    table.lv->setCurrentIndex(table.model()->index(2, 0));
+    QVERIFY(!table.showAnalysis());
+    QVERIFY(home.services.dialogs.last()->text.contains(u"\"Оптика\" нет сохраненных ответов"_qs));
 
     // One row: the whole test over the days shown.
     table.lv->setCurrentIndex(table.model()->index(0, 0));
