@@ -10,6 +10,8 @@
 // table and, for the chosen question, its text as the tester shows it and its answers'
 // table. "Открыть в редакторе" starts Vericraft at that record; the analysis is saved as
 // RTF (charts as pictures) or printed, and the per-answer matrix exported as CSV or .xlsx.
+// AnalysisForm.cpp builds the window and shows the result; AnalysisFormReport.cpp makes the
+// document, saves, prints and exports.
 
 #include "analysis/AnalysisExport.h"
 #include "analysis/AnalysisModels.h"
@@ -42,6 +44,8 @@ public:
         // folder is that of the latest run of this title in the category.
         QString title;
     };
+
+    static inline const QString kCaption = QStringLiteral("Анализ теста");
 
     AnalysisForm(const Services &services, const QString &programDir, QWidget *parent = nullptr);
     ~AnalysisForm() override;
