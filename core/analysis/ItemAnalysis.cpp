@@ -141,11 +141,17 @@ QString Versions::text() const
             continue;
         }
         QStringList what;
-        if (!g.changed.isEmpty())
+        if (g.changed.size() == 1)
+            what << u"вопрос "_qs + numbers(g.changed) + u" был другим (не учтён)"_qs;
+        else if (!g.changed.isEmpty())
             what << u"вопросы "_qs + numbers(g.changed) + u" были другими (не учтены)"_qs;
-        if (!g.added.isEmpty())
+        if (g.added.size() == 1)
+            what << u"вопроса "_qs + numbers(g.added) + u" не было"_qs;
+        else if (!g.added.isEmpty())
             what << u"вопросов "_qs + numbers(g.added) + u" не было"_qs;
-        if (!g.removed.isEmpty())
+        if (g.removed.size() == 1)
+            what << u"был вопрос "_qs + numbers(g.removed) + u", которого теперь нет"_qs;
+        else if (!g.removed.isEmpty())
             what << u"были вопросы "_qs + numbers(g.removed) + u", которых теперь нет"_qs;
         lines << u"Прежняя версия: "_qs + runsText(g.runs) + u": "_qs + what.join(u"; "_qs) + u'.';
     }
@@ -224,8 +230,10 @@ void addFlags(QuestionStat &s)
                                                                     + number(s.discrimination)
                                                                     + u"): сильные ученики отвечают хуже слабых"_qs});
         else if (s.discrimination < 0.2)
+            // Three decimals where two would round up to the bound itself ("0,20 < 0,2").
             s.flags.append({Flag::Kind::LowDiscrimination,
-                            u"слабая различающая способность (r = "_qs + number(s.discrimination) + u" < 0,2)"_qs});
+                            u"слабая различающая способность (r = "_qs
+                                + number(s.discrimination, s.discrimination >= 0.195 ? 3 : 2) + u" < 0,2)"_qs});
     }
     for (const AnswerStat &a : s.answers)
         if (a.upperFavourite)

@@ -259,8 +259,8 @@ void TestItemAnalysis::changedRecordsCountOnlyTheirVersion()
     QCOMPARE(r.versions.groups[1].changed, QList<int>{1});
     QCOMPARE(r.versions.groups[1].added, QList<int>{3});
     QCOMPARE(r.versions.changed, QList<int>{1});
-    QVERIFY2(r.versions.text().contains(u"Прежняя версия: 3 прохождения: вопросы 1 были другими (не учтены); "
-                                        "вопросов 3 не было."_qs),
+    QVERIFY2(r.versions.text().contains(u"Прежняя версия: 3 прохождения: вопрос 1 был другим (не учтён); "
+                                        "вопроса 3 не было."_qs),
              qPrintable(r.versions.text()));
     // The test folder's own version given: question 1's old version is the current one.
     Options options;
