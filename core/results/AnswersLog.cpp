@@ -13,24 +13,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace {
-
-bool readAt(int fd, QByteArray &into, qint64 at)
-{
-    qsizetype done = 0;
-    while (done < into.size()) {
-        const ssize_t n = ::pread(fd, into.data() + done, size_t(into.size() - done), off_t(at + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
-} // namespace
-
 QString AnswersLog::reportKey(const QString &resultsDir, const QString &reportPath)
 {
     return QDir(resultsDir).relativeFilePath(reportPath);
@@ -77,16 +59,7 @@ bool AnswersLog::append(const QString &path, const QByteArray &line, QString *er
         errno = EINVAL;
         return fail(-1, -1);
     }
-    // A network client may still think the file missing that another computer has made: a few tries.
-    int fd = -1;
-    for (int attempt = 0; attempt < 20 && fd < 0; ++attempt) {
-        fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0 && errno == EEXIST)
-            fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-        if (fd >= 0 || (errno != EEXIST && errno != ENOENT))
-            break;
-        ::usleep(50000);
-    }
+    const int fd = SafeWrite::openLog(name);
     if (fd < 0)
         return fail(-1, -1);
     qint64 size = SafeWrite::freshSize(fd);
@@ -98,7 +71,7 @@ bool AnswersLog::append(const QString &path, const QByteArray &line, QString *er
         // A line cut short at the end: back to the LF before it (lines are far shorter than
         // the tail read; a longer one is cut at the tail's start).
         QByteArray tail(std::min<qint64>(size, 4 * 1024 * 1024), Qt::Uninitialized);
-        if (!readAt(fd, tail, size - tail.size()))
+        if (!SafeWrite::readAt(fd, tail, size - tail.size()))
             return fail(fd, -1);
         const qint64 end = size - tail.size() + wholeEnd(tail);
         if (end < size) {
@@ -114,7 +87,7 @@ bool AnswersLog::append(const QString &path, const QByteArray &line, QString *er
         return fail(fd, size);
     // Read back: a client that put the bytes elsewhere, or lost some, is found out here.
     QByteArray back(bytes.size(), Qt::Uninitialized);
-    if (SafeWrite::freshSize(fd) != size + bytes.size() || !readAt(fd, back, size) || back != bytes) {
+    if (SafeWrite::freshSize(fd) != size + bytes.size() || !SafeWrite::readAt(fd, back, size) || back != bytes) {
         err = EIO;
         return fail(fd, size);
     }

@@ -32,20 +32,6 @@ QString cleanField(const QString &field)
     return f.isEmpty() ? QStringLiteral("-") : f;
 }
 
-bool readAt(int fd, QByteArray &into, qint64 at)
-{
-    qsizetype done = 0;
-    while (done < into.size()) {
-        const ssize_t n = ::pread(fd, into.data() + done, size_t(into.size() - done), off_t(at + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 // --- reading ---
 
 // Windows-1251 is one character per byte: the decoder's answer for each byte, once.
@@ -192,17 +178,7 @@ bool ResultsLog::append(const QString &path, const Record &record, QString *erro
             *code = err;
         return false;
     };
-    // A network client may still think the file missing that another computer has made
-    // (its create then says EEXIST), or there after it was cut back and removed: a few tries.
-    int fd = -1;
-    for (int attempt = 0; attempt < 20 && fd < 0; ++attempt) {
-        fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0 && errno == EEXIST)
-            fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-        if (fd >= 0 || (errno != EEXIST && errno != ENOENT))
-            break;
-        ::usleep(50000);
-    }
+    const int fd = SafeWrite::openLog(name);
     if (fd < 0)
         return fail(-1, -1);
     qint64 size = SafeWrite::freshSize(fd);
@@ -212,7 +188,7 @@ bool ResultsLog::append(const QString &path, const Record &record, QString *erro
         SafeWrite::shareFile(fd, QFileInfo(path).absolutePath());
     if (size > 0) {
         QByteArray tail(std::min<qint64>(size, 64 * 1024), Qt::Uninitialized);
-        if (!readAt(fd, tail, size - tail.size()))
+        if (!SafeWrite::readAt(fd, tail, size - tail.size()))
             return fail(fd, -1);
         const qint64 end = SafeWrite::wholeLogEnd(tail, size);
         if (end < size) {
@@ -230,7 +206,7 @@ bool ResultsLog::append(const QString &path, const Record &record, QString *erro
         return fail(fd, size);
     // Read back: a client that put the bytes elsewhere, or lost some, is found out here.
     QByteArray back(bytes.size(), Qt::Uninitialized);
-    if (SafeWrite::freshSize(fd) != size + bytes.size() || !readAt(fd, back, size) || back != bytes) {
+    if (SafeWrite::freshSize(fd) != size + bytes.size() || !SafeWrite::readAt(fd, back, size) || back != bytes) {
         err = EIO;
         return fail(fd, size);
     }

@@ -15,6 +15,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+bool SafeWrite::readAt(int fd, QByteArray &into, qint64 at)
+{
+    qsizetype done = 0;
+    while (done < into.size()) {
+        const ssize_t n = ::pread(fd, into.data() + done, size_t(into.size() - done), off_t(at + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
 bool SafeWrite::writeAll(int fd, const QByteArray &bytes, qint64 at)
 {
     const char *p = bytes.constData();
@@ -255,6 +269,20 @@ qint64 statxSize(int dirFd, const char *path, int flags)
 }
 
 } // namespace
+
+int SafeWrite::openLog(const QByteArray &name)
+{
+    int fd = -1;
+    for (int attempt = 0; attempt < 20 && fd < 0; ++attempt) {
+        fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST)
+            fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0 || (errno != EEXIST && errno != ENOENT))
+            break;
+        ::usleep(50000);
+    }
+    return fd;
+}
 
 qint64 SafeWrite::freshSize(int fd) { return statxSize(fd, "", AT_EMPTY_PATH); }
 

@@ -22,6 +22,9 @@ enum class Create {
 // short writes and interruptions. A write that takes nothing counts as a full disk (ENOSPC).
 // False with errno set.
 bool writeAll(int fd, const QByteArray &bytes, qint64 at = -1);
+// Fills `into` from offset `at`, through interruptions and short reads; false on an error or
+// an end of file before it is full.
+bool readAt(int fd, QByteArray &into, qint64 at);
 
 // Creates `path` with `bytes`, never over an existing file or link. On Failed, *error
 // gets the errno of the step that failed. Nothing but the finished file is left behind.
@@ -52,6 +55,12 @@ bool replace(const QString &path, const QByteArray &bytes, int *error = nullptr)
 // the file cannot be reached.
 qint64 freshSize(int fd);
 qint64 freshSize(const QString &path);
+
+// Opens a log for reading and appending, creating it when missing, though another computer may
+// be creating or removing it at that moment: a network client may still think it missing (its
+// create then says EEXIST), or there after it was cut back and removed. A few tries 50 ms apart;
+// -1 with errno set when it cannot be opened.
+int openLog(const QByteArray &name);
 
 // Flushes a folder's entries to the disk (a rename or a new name inside it), best effort.
 void syncFolder(const QString &folder);
