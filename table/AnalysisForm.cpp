@@ -1,4 +1,5 @@
 #include "AnalysisForm.h"
+#include "WindowPlace.h"
 
 #include "files/TestFolder.h"
 #include "RichTextBox.h"
@@ -120,7 +121,8 @@ AnalysisForm::AnalysisForm(const Services &services, const QString &programDir, 
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);
     buildControls();
-    resize(1280, 800);
+    // The designed size, cut to a smaller screen (1024 × 768) and centred on it.
+    setGeometry(WindowPlace::centred(this, WindowPlace::fitted(this, QSize(1280, 800))));
 }
 
 AnalysisForm::~AnalysisForm() = default;
